@@ -1,0 +1,79 @@
+#pragma once
+
+#include "RecordFile.h"
+#include "Status.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace recman {
+
+// Operation codes of Call.
+namespace Op {
+inline constexpr uint16_t Open = 0;
+inline constexpr uint16_t Close = 1;
+inline constexpr uint16_t Insert = 2;
+inline constexpr uint16_t Update = 3;
+inline constexpr uint16_t Delete = 4;
+inline constexpr uint16_t GetEqual = 5;
+inline constexpr uint16_t GetFirst = 12;
+inline constexpr uint16_t Create = 14;
+inline constexpr uint16_t GetPosition = 22;
+inline constexpr uint16_t Stop = 25;
+inline constexpr uint16_t Unlock = 27;
+inline constexpr uint16_t GetNextExtended = 36;
+// Added to a Get operation: lock the record as one of several this open file may hold, and
+// fail at once with 84 when another holds it.
+inline constexpr uint16_t MultipleNoWaitLock = 400;
+} // namespace Op
+
+// The engine's state for one open file: the file and the place on its key path. Not copyable;
+// destroying it closes the file and releases its locks.
+class PositionBlock {
+public:
+    PositionBlock();
+    ~PositionBlock();
+    PositionBlock(const PositionBlock&) = delete;
+    PositionBlock& operator=(const PositionBlock&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+
+private:
+    friend int Call(uint16_t, PositionBlock&, void*, uint16_t*, void*, uint8_t, int8_t);
+    friend void CloseAll();
+    std::unique_ptr<RecordFile> m_file;
+};
+
+// Runs one operation on the file of `block`, the way callers of keyed record managers are
+// used to: the data buffer and its length (in: the buffer's size or the record's length; out:
+// the length of what came back), the key buffer of `keyLength` bytes and the key number.
+//   Open          key buffer: zero-terminated path; the key number is not looked at.
+//   Close         releases every lock of the block.
+//   Insert        data: the record. The record becomes current on `keyNumber`.
+//   Update        data: the record, replacing the current one; key number -1.
+//   Delete        the current record.
+//   GetEqual      key buffer: the key value of `keyNumber`; data out: the record.
+//   GetFirst      the first record in the order of `keyNumber`.
+//   Create        data: the file specification; key buffer: the path; key number -1 refuses
+//                 to replace an existing file (59).
+//   GetPosition   data out: the current record's 4-byte position.
+//   Stop          closes every file this process has open.
+//   Unlock        key number -1, data: a 4-byte position: releases that record's lock;
+//                 key number -2: releases all of this block's locks.
+//   GetNextExtended  data: the descriptor, replaced by the answer.
+// Returns the status; 3 for an operation other than Open and Create on a block with no file.
+int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLength,
+         void* keyBuffer, uint8_t keyLength, int8_t keyNumber);
+
+// Removes a file made by Create and every file the engine keeps beside it. False when the file
+// itself could not be removed.
+bool RemoveFile(const std::string& path);
+
+// Closes every open file of this process.
+void CloseAll();
+
+// Chooses the backend Open, Create and RemoveFile work through; the default one keeps files on
+// disk. Not owned; must outlive every open file.
+void SetBackend(Backend* backend);
+
+} // namespace recman

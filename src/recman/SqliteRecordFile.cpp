@@ -1,0 +1,718 @@
+#include "SqliteRecordFile.h"
+
+#include "ByteOrder.h"
+#include "KeyCodec.h"
+#include "Status.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace recman {
+
+namespace {
+
+// Marks our databases in the SQLite header (offset 68), so that a foreign database is told
+// apart before any SQL runs on it.
+constexpr uint32_t kApplicationId = 0x54474452; // "TGDR"
+constexpr int kSchemaVersion = 1;
+constexpr const char* kMagic = "tagdesk record file";
+constexpr int kBusyTimeoutMs = 15000;
+constexpr size_t kMaxRecordLength = 65535;
+
+std::atomic<bool> g_indexSkipping{true};
+
+std::string LockPathOf(const std::string& path) { return path + "-lock"; }
+std::string JournalPathOf(const std::string& path) { return path + "-journal"; }
+
+int MapError(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return Status::Success;
+    case SQLITE_FULL:
+        return Status::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Status::FileInUse;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return Status::AccessDenied;
+    case SQLITE_CONSTRAINT:
+        return Status::DuplicateKey;
+    default:
+        return Status::IoError;
+    }
+}
+
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Reads the first bytes of `path` and tells whether they are the header of one of our files.
+int CheckHeader(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Status::FileNotFound
+                                                   : Status::PermissionError;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return Status::NotAnEngineFile;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Status::PermissionError;
+    }
+    uint8_t header[100] = {};
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (n != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return Status::NotAnEngineFile;
+    }
+    const uint32_t id = uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 |
+                        uint32_t{header[70]} << 8 | header[71];
+    return id == kApplicationId ? Status::Success : Status::NotAnEngineFile;
+}
+
+int Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+int ApplyConnectionSettings(sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A label file is a document that is copied and carried around: everything lives in the
+    // one file, and a commit is on the disk, folder entry of the journal included, before
+    // it is reported.
+    int rc = Exec(db, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) {
+        rc = Exec(db, "PRAGMA synchronous=EXTRA");
+    }
+    return rc;
+}
+
+std::string Column(size_t key) { return "k" + std::to_string(key); }
+
+std::string SchemaSql(const FileSpec& spec) {
+    std::string sql = "CREATE TABLE records(pos INTEGER PRIMARY KEY AUTOINCREMENT, "
+                      "data BLOB NOT NULL";
+    for (size_t k = 0; k < spec.keys.size(); ++k) {
+        sql += ", " + Column(k) + " BLOB NOT NULL";
+    }
+    sql += ");";
+    for (size_t k = 0; k < spec.keys.size(); ++k) {
+        if (spec.keys[k].AllowsDuplicates()) {
+            sql += "CREATE INDEX records_" + Column(k) + " ON records(" + Column(k) + ", pos);";
+        } else {
+            sql += "CREATE UNIQUE INDEX records_" + Column(k) + " ON records(" + Column(k) +
+                   ");";
+        }
+    }
+    sql += "CREATE TABLE recman_file(id INTEGER PRIMARY KEY CHECK (id = 1), magic TEXT NOT "
+           "NULL, version INTEGER NOT NULL, spec BLOB NOT NULL);";
+    return sql;
+}
+
+// Builds a new file at `path`, which must not exist yet.
+int BuildFile(const std::string& path, const FileSpec& spec) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        rc = ApplyConnectionSettings(db);
+    }
+    if (rc == SQLITE_OK) {
+        rc = Exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                          ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                          ";BEGIN;" + SchemaSql(spec));
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* insert = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO recman_file VALUES(1, ?1, ?2, ?3)", -1,
+                                &insert, nullptr);
+        const auto block = spec.Serialize();
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(insert, 1, kMagic, -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 2, kSchemaVersion);
+            sqlite3_bind_blob(insert, 3, block.data(), static_cast<int>(block.size()),
+                              SQLITE_STATIC);
+            rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        sqlite3_finalize(insert);
+    }
+    if (rc == SQLITE_OK) {
+        rc = Exec(db, "COMMIT");
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? Status::Success : (MapError(rc) == Status::DiskFull
+                                                    ? Status::DiskFull
+                                                    : Status::CreateError);
+}
+
+// A new name beside `path` that no file has yet; the file is made empty so no one else takes it.
+std::string MakeTemporaryBeside(const std::string& path) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = path + ".new-" + std::to_string(random() % 1000000000u);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
+int CompareCursorKeys(const std::string& a, int64_t aPos, const std::string& b, int64_t bPos) {
+    const int c = a.compare(b);
+    if (c != 0) {
+        return c;
+    }
+    return aPos < bPos ? -1 : (aPos > bPos ? 1 : 0);
+}
+
+} // namespace
+
+struct SqliteRecordFile::Scan {
+    Scan(const ExtendedRequest& r, std::string& a) : request(r), answer(a) {}
+    const ExtendedRequest& request;
+    std::string& answer;
+    uint16_t count = 0;
+    uint32_t rejected = 0;
+    bool examined = false; // lastKey/lastPosition hold the last record examined
+    std::string lastKey;
+    int64_t lastPosition = 0;
+
+    uint32_t Budget() const {
+        return request.rejectLimit == 0 ? UINT32_MAX : request.rejectLimit - rejected;
+    }
+    void Examined(std::span<const uint8_t> key, int64_t position) {
+        lastKey.assign(reinterpret_cast<const char*>(key.data()), key.size());
+        lastPosition = position;
+        examined = true;
+    }
+};
+
+void SqliteRecordFile::SetIndexSkipping(bool enabled) { g_indexSkipping = enabled; }
+
+SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileSpec spec)
+    : m_db(db), m_spec(std::move(spec)), m_statements(db) {
+    BuildStatements();
+}
+
+SqliteRecordFile::~SqliteRecordFile() {
+    m_statements.Clear();
+    sqlite3_close(m_db);
+    m_locks.Close();
+}
+
+void SqliteRecordFile::BuildStatements() {
+    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
+        const bool unique = !m_spec.keys[k].AllowsDuplicates();
+        const std::string c = Column(k);
+        const std::string order = unique ? c : c + ", pos";
+        auto after = [&](bool inclusive) {
+            const char* op = inclusive ? ">=" : ">";
+            return unique ? c + " " + op + " ?1" : "(" + c + ", pos) " + op + " (?1, ?2)";
+        };
+        KeyStatements s;
+        s.equal = "SELECT pos, data FROM records WHERE " + c + " = ?1" +
+                  (unique ? "" : " ORDER BY pos") + " LIMIT 1";
+        s.first = "SELECT pos, data, " + c + " FROM records ORDER BY " + order + " LIMIT 1";
+        for (int inclusive = 0; inclusive < 2; ++inclusive) {
+            const std::string where = " FROM records WHERE " + after(inclusive);
+            s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
+            s.probeBelow[inclusive] = "SELECT pos, " + c + where + " AND " + c +
+                                      " < ?3 ORDER BY " + order + " LIMIT 1 OFFSET ?4";
+            s.countBelow[inclusive] = "SELECT count(*)" + where + " AND " + c + " < ?3";
+        }
+        s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " +
+                     order + " LIMIT 1 OFFSET ?4";
+        s.countAll = "SELECT count(*) FROM records WHERE " + after(true);
+        m_sql.push_back(std::move(s));
+    }
+    std::string columns = "data", values = "?1", sets = "data = ?1";
+    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
+        const std::string n = std::to_string(k + 2);
+        columns += ", " + Column(k);
+        values += ", ?" + n;
+        sets += ", " + Column(k) + " = ?" + n;
+    }
+    m_insertSql = "INSERT INTO records(" + columns + ") VALUES(" + values + ")";
+    m_updateSql = "UPDATE records SET " + sets + " WHERE pos = ?" +
+                  std::to_string(m_spec.keys.size() + 2);
+}
+
+int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
+    if (const int status = CheckHeader(path)) {
+        return status;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return Status::PermissionError;
+    }
+    FileSpec spec;
+    int status = MapError(ApplyConnectionSettings(db));
+    if (status == Status::Success) {
+        sqlite3_stmt* query = nullptr;
+        status = Status::NotAnEngineFile;
+        if (sqlite3_prepare_v2(db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
+                               -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW) {
+            const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+            const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
+            const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
+            if (magic && std::strcmp(magic, kMagic) == 0 &&
+                sqlite3_column_int(query, 1) == kSchemaVersion &&
+                FileSpec::Parse({block, size}, spec) == Status::Success) {
+                status = Status::Success;
+            }
+        }
+        sqlite3_finalize(query);
+    }
+    if (status != Status::Success) {
+        sqlite3_close(db);
+        return status;
+    }
+    std::unique_ptr<SqliteRecordFile> file(new SqliteRecordFile(db, std::move(spec)));
+    if (const int lockStatus = file->m_locks.Open(LockPathOf(path))) {
+        return lockStatus;
+    }
+    out = std::move(file);
+    return Status::Success;
+}
+
+int SqliteRecordFile::Create(const std::string& path, const FileSpec& spec, bool replace) {
+    if (!replace && ::access(path.c_str(), F_OK) == 0) {
+        return Status::FileAlreadyExists;
+    }
+    const std::string temporary = MakeTemporaryBeside(path);
+    if (temporary.empty()) {
+        return Status::CreateError;
+    }
+    int status = BuildFile(temporary, spec);
+    if (status == Status::Success) {
+        if (replace) {
+            // A journal left by the old file must never be played back into the new one.
+            ::unlink(JournalPathOf(path).c_str());
+            if (::rename(temporary.c_str(), path.c_str()) != 0) {
+                status = Status::CreateError;
+            }
+        } else if (::link(temporary.c_str(), path.c_str()) != 0) {
+            status = errno == EEXIST ? Status::FileAlreadyExists : Status::CreateError;
+        }
+    }
+    ::unlink(temporary.c_str());
+    ::unlink(JournalPathOf(temporary).c_str());
+    SyncFolderOf(path);
+    return status;
+}
+
+bool SqliteRecordFile::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(JournalPathOf(path).c_str());
+    ::unlink(LockPathOf(path).c_str());
+    SyncFolderOf(path);
+    return true;
+}
+
+int SqliteRecordFile::ExecuteSimple(const char* sql) {
+    sqlite3_stmt* statement = m_statements.Get(sql);
+    if (!statement) {
+        return MapError(sqlite3_errcode(m_db));
+    }
+    StatementUse use(statement);
+    return MapError(use.Step());
+}
+
+int SqliteRecordFile::Begin(bool write) {
+    return ExecuteSimple(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+int SqliteRecordFile::Commit() {
+    const int status = ExecuteSimple("COMMIT");
+    if (status != Status::Success) {
+        Rollback();
+    }
+    return status;
+}
+
+void SqliteRecordFile::Rollback() {
+    if (!sqlite3_get_autocommit(m_db)) {
+        ExecuteSimple("ROLLBACK");
+    }
+}
+
+void SqliteRecordFile::SetCurrent(int keyNumber, int64_t position, std::string key) {
+    m_pathKey = keyNumber;
+    m_position = position;
+    m_key = std::move(key);
+    m_positioned = true;
+    m_hasCurrent = true;
+}
+
+int SqliteRecordFile::CheckRecordLength(std::span<const uint8_t> record) const {
+    if (record.size() < m_spec.recordLength || record.size() > kMaxRecordLength) {
+        return Status::DataBufferTooShort;
+    }
+    if (!m_spec.HasVariableLengthRecords() && record.size() != m_spec.recordLength) {
+        return Status::InvalidRecordLength;
+    }
+    return Status::Success;
+}
+
+int SqliteRecordFile::Insert(std::span<const uint8_t> record, int keyNumber) {
+    if (const int status = CheckRecordLength(record)) {
+        return status;
+    }
+    if (const int status = Begin(true)) {
+        return status;
+    }
+    const int status = Write(m_statements.Get(m_insertSql), record, 0);
+    if (status != Status::Success) {
+        Rollback();
+        return status;
+    }
+    const int64_t position = sqlite3_last_insert_rowid(m_db);
+    if (const int commitStatus = Commit()) {
+        return commitStatus;
+    }
+    if (ValidKey(keyNumber)) {
+        SetCurrent(keyNumber, position, EncodeKey(m_spec.keys[keyNumber], record));
+    }
+    return Status::Success;
+}
+
+// Binds the record and its keys to an insert or update and runs it.
+int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> record,
+                            int64_t position) {
+    if (!statement) {
+        return MapError(sqlite3_errcode(m_db));
+    }
+    std::vector<std::string> keys;
+    keys.reserve(m_spec.keys.size());
+    for (const auto& key : m_spec.keys) {
+        keys.push_back(EncodeKey(key, record));
+    }
+    StatementUse use(statement);
+    use.Bind(1, record);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        use.Bind(static_cast<int>(k + 2), keys[k]);
+    }
+    if (position != 0) {
+        use.Bind(static_cast<int>(keys.size() + 2), position);
+    }
+    const int rc = use.Step();
+    if (rc != SQLITE_DONE) {
+        return MapError(rc);
+    }
+    return position != 0 && sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
+                                                         : Status::Success;
+}
+
+int SqliteRecordFile::Update(std::span<const uint8_t> record) {
+    if (!m_hasCurrent) {
+        return Status::InvalidPositioning;
+    }
+    if (const int status = CheckRecordLength(record)) {
+        return status;
+    }
+    bool lockTaken = false;
+    if (const int status = m_locks.LockForWrite(m_position, lockTaken)) {
+        return status;
+    }
+    int status = Begin(true);
+    if (status == Status::Success) {
+        status = CheckUnmodifiableKeys(record);
+    }
+    if (status == Status::Success) {
+        status = Write(m_statements.Get(m_updateSql), record, m_position);
+    }
+    status = status == Status::Success ? Commit() : (Rollback(), status);
+    if (lockTaken) {
+        m_locks.Release(m_position);
+    }
+    if (status == Status::Success) {
+        m_key = EncodeKey(m_spec.keys[m_pathKey], record);
+    }
+    return status;
+}
+
+// Within a write transaction: 10 when `record` changes a key that may not change, 8 when the
+// current record is gone.
+int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record) {
+    StatementUse use(m_statements.Get("SELECT data FROM records WHERE pos = ?1"));
+    use.Bind(1, m_position);
+    const int rc = use.Step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? Status::InvalidPositioning : MapError(rc);
+    }
+    const auto old = use.Blob(0);
+    for (const auto& key : m_spec.keys) {
+        if (!key.IsModifiable() &&
+            std::memcmp(old.data() + key.Offset(), record.data() + key.Offset(), key.length) !=
+                0) {
+            return Status::KeyNotModifiable;
+        }
+    }
+    return Status::Success;
+}
+
+int SqliteRecordFile::Delete() {
+    if (!m_hasCurrent) {
+        return Status::InvalidPositioning;
+    }
+    bool lockTaken = false;
+    if (const int status = m_locks.LockForWrite(m_position, lockTaken)) {
+        return status;
+    }
+    int status = Begin(true);
+    if (status == Status::Success) {
+        StatementUse use(m_statements.Get("DELETE FROM records WHERE pos = ?1"));
+        use.Bind(1, m_position);
+        const int rc = use.Step();
+        status = rc != SQLITE_DONE              ? MapError(rc)
+                 : sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
+                                              : Status::Success;
+    }
+    status = status == Status::Success ? Commit() : (Rollback(), status);
+    if (status == Status::Success || lockTaken) {
+        m_locks.Release(m_position);
+    }
+    if (status == Status::Success) {
+        m_hasCurrent = false; // the place stays, so a walk along the key goes on from it
+    }
+    return status;
+}
+
+// Runs a read of one record in a read transaction and takes its lock inside it, so that the
+// bytes handed out are the ones the lock protects.
+int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
+                              std::vector<uint8_t>& record) {
+    if (const int status = Begin(false)) {
+        return status;
+    }
+    const KeyStatements& sql = m_sql[keyNumber];
+    int status;
+    {
+        StatementUse use(m_statements.Get(first ? sql.first : sql.equal));
+        if (!first) {
+            use.Bind(1, keyValue);
+        }
+        const int rc = use.Step();
+        if (rc == SQLITE_ROW) {
+            const int64_t position = use.Int(0);
+            status = lock ? m_locks.Lock(position) : Status::Success;
+            if (status == Status::Success) {
+                const auto data = use.Blob(1);
+                record.assign(data.begin(), data.end());
+                SetCurrent(keyNumber, position, first ? use.BlobString(2) : keyValue);
+            }
+        } else if (rc == SQLITE_DONE) {
+            status = first ? Status::EndOfFile : Status::KeyNotFound;
+        } else {
+            status = MapError(rc);
+        }
+    }
+    Commit();
+    return status;
+}
+
+int SqliteRecordFile::GetEqual(int keyNumber, std::span<const uint8_t> keyValue, bool lock,
+                               std::vector<uint8_t>& record) {
+    if (!ValidKey(keyNumber)) {
+        return Status::InvalidKeyNumber;
+    }
+    const KeySpec& key = m_spec.keys[keyNumber];
+    if (keyValue.size() < key.length) {
+        return Status::KeyBufferTooShort;
+    }
+    const std::string encoded =
+        EncodeValue(key.EffectiveType(), key.IsCaseInsensitive(), keyValue.first(key.length));
+    return ReadOne(keyNumber, false, encoded, lock, record);
+}
+
+int SqliteRecordFile::GetFirst(int keyNumber, bool lock, std::vector<uint8_t>& record) {
+    if (!ValidKey(keyNumber)) {
+        return Status::InvalidKeyNumber;
+    }
+    return ReadOne(keyNumber, true, {}, lock, record);
+}
+
+int SqliteRecordFile::GetPosition(uint32_t& position) {
+    if (!m_hasCurrent) {
+        return Status::InvalidPositioning;
+    }
+    position = static_cast<uint32_t>(m_position);
+    return Status::Success;
+}
+
+int SqliteRecordFile::Unlock(uint32_t position) {
+    return m_locks.Release(position) ? Status::Success : Status::LockError;
+}
+
+void SqliteRecordFile::UnlockAll() { m_locks.ReleaseAll(); }
+
+int SqliteRecordFile::GetNextExtended(int keyNumber, const ExtendedRequest& request,
+                                      std::string& answer) {
+    if (!ValidKey(keyNumber)) {
+        return Status::InvalidKeyNumber;
+    }
+    if (!m_positioned) {
+        return Status::InvalidPositioning;
+    }
+    if (keyNumber != m_pathKey) {
+        return Status::DifferentKeyNumber;
+    }
+    answer.assign(2, '\0');
+    Scan scan{request, answer};
+    const KeyBounds bounds =
+        g_indexSkipping ? request.BoundsFor(m_spec.keys[keyNumber]) : KeyBounds{};
+    if (const int status = Begin(false)) {
+        return status;
+    }
+    const int status = ScanRecords(keyNumber, bounds, scan);
+    Commit();
+    WriteLE16(reinterpret_cast<uint8_t*>(answer.data()), scan.count);
+    if (scan.examined) {
+        SetCurrent(keyNumber, scan.lastPosition, scan.lastKey);
+    }
+    return status;
+}
+
+// Walks the key path from the current place, answering and rejecting records, and skipping
+// through the index the runs of records that the filter's bounds on this key reject.
+int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& scan) {
+    const ExtendedRequest& request = scan.request;
+    Cursor from{m_key, m_position, request.startAtCurrent};
+    if (bounds.lower) {
+        const int status = SkipRejected(keyNumber, from, &*bounds.lower, bounds.lowerExclusive,
+                                        scan);
+        if (status != Status::Success) {
+            return status;
+        }
+        const Cursor atBound{*bounds.lower, bounds.lowerExclusive ? INT64_MAX : INT64_MIN,
+                             !bounds.lowerExclusive};
+        if (CompareCursorKeys(from.key, from.position, atBound.key, atBound.position) < 0) {
+            from = atBound;
+        }
+    }
+    std::optional<Cursor> firstAboveUpper;
+    {
+        StatementUse use(m_statements.Get(m_sql[keyNumber].scanFrom[from.inclusive]));
+        use.Bind(1, from.key).Bind(2, from.position);
+        int rc;
+        while ((rc = use.Step()) == SQLITE_ROW) {
+            const int64_t position = use.Int(0);
+            const auto key = use.Blob(2);
+            if (bounds.upper) {
+                const std::string_view k(reinterpret_cast<const char*>(key.data()), key.size());
+                const int c = k.compare(*bounds.upper);
+                if (c > 0 || (c == 0 && bounds.upperExclusive)) {
+                    firstAboveUpper = Cursor{std::string(k), position, true};
+                    break;
+                }
+            }
+            scan.Examined(key, position);
+            const auto data = use.Blob(1);
+            if (request.Accepts(data)) {
+                uint8_t head[6];
+                WriteLE16(head, static_cast<uint16_t>(request.ExtractedLength() - 6));
+                WriteLE32(head + 2, static_cast<uint32_t>(position));
+                scan.answer.append(reinterpret_cast<const char*>(head), sizeof head);
+                request.Extract(data, scan.answer);
+                if (++scan.count == request.recordLimit) {
+                    return Status::Success;
+                }
+            } else if (++scan.rejected == request.rejectLimit) {
+                return Status::RejectCountReached;
+            }
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            return MapError(rc);
+        }
+    }
+    if (firstAboveUpper) {
+        const int status = SkipRejected(keyNumber, *firstAboveUpper, nullptr, false, scan);
+        if (status != Status::Success) {
+            return status;
+        }
+    }
+    return Status::EndOfFile;
+}
+
+// Counts as rejected the records from `from` on (only those whose key sorts below `below`,
+// when given; also those equal to it when `belowInclusive`) without reading them. Returns 60
+// when the reject limit is reached among them, with the place on the record that reached it.
+int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
+                                   bool belowInclusive, Scan& scan) {
+    const KeyStatements& sql = m_sql[keyNumber];
+    std::string probeSql = below ? sql.probeBelow[from.inclusive] : sql.probeAll;
+    std::string countSql = below ? sql.countBelow[from.inclusive] : sql.countAll;
+    if (below && belowInclusive) {
+        probeSql.replace(probeSql.find(" < ?3"), 5, " <= ?3");
+        countSql.replace(countSql.find(" < ?3"), 5, " <= ?3");
+    }
+    auto probe = [&](int64_t offset, bool& found) {
+        StatementUse use(m_statements.Get(probeSql));
+        use.Bind(1, from.key).Bind(2, from.position).Bind(4, offset);
+        if (below) {
+            use.Bind(3, *below);
+        }
+        const int rc = use.Step();
+        found = rc == SQLITE_ROW;
+        if (found) {
+            scan.Examined(use.Blob(1), use.Int(0));
+        }
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Success : MapError(rc);
+    };
+    bool found = false;
+    if (scan.request.rejectLimit != 0) {
+        if (const int status = probe(scan.Budget() - 1, found)) {
+            return status;
+        }
+        if (found) {
+            scan.rejected = scan.request.rejectLimit;
+            return Status::RejectCountReached;
+        }
+    }
+    int64_t skipped = 0;
+    {
+        StatementUse use(m_statements.Get(countSql));
+        use.Bind(1, from.key).Bind(2, from.position);
+        if (below) {
+            use.Bind(3, *below);
+        }
+        const int rc = use.Step();
+        if (rc != SQLITE_ROW) {
+            return MapError(rc);
+        }
+        skipped = use.Int(0);
+    }
+    if (skipped == 0) {
+        return Status::Success;
+    }
+    scan.rejected += static_cast<uint32_t>(skipped);
+    return probe(skipped - 1, found);
+}
+
+
+} // namespace recman

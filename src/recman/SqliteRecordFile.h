@@ -1,0 +1,93 @@
+#pragma once
+
+#include "RecordFile.h"
+#include "RecordLocks.h"
+#include "SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recman {
+
+// A file of the engine kept in an SQLite database: one row per record holding the record's
+// bytes and, per key, an order-preserving encoding of the key's value in an indexed column.
+// A record's position is its row id, never reused. Commits are durable (rollback journal,
+// full synchronisation with the folder synced too); several connections, in several processes,
+// share the file through SQLite's own file locking.
+class SqliteRecordFile final : public RecordFile {
+public:
+    ~SqliteRecordFile() override;
+
+    static int Open(const std::string& path, std::unique_ptr<RecordFile>& out);
+    static int Create(const std::string& path, const FileSpec& spec, bool replace);
+    static bool Remove(const std::string& path);
+
+    // Turns off skipping of records through the key's index in Get Next Extended; the answers
+    // are the same either way. For tests that compare the two.
+    static void SetIndexSkipping(bool enabled);
+
+    const FileSpec& Spec() const override { return m_spec; }
+    int Insert(std::span<const uint8_t> record, int keyNumber) override;
+    int Update(std::span<const uint8_t> record) override;
+    int Delete() override;
+    int GetEqual(int keyNumber, std::span<const uint8_t> keyValue, bool lock,
+                 std::vector<uint8_t>& record) override;
+    int GetFirst(int keyNumber, bool lock, std::vector<uint8_t>& record) override;
+    int GetPosition(uint32_t& position) override;
+    int Unlock(uint32_t position) override;
+    void UnlockAll() override;
+    int GetNextExtended(int keyNumber, const ExtendedRequest& request,
+                        std::string& answer) override;
+
+private:
+    // A place on a key path: the encoded key and row id, and whether it is itself included.
+    struct Cursor {
+        std::string key;
+        int64_t position = 0;
+        bool inclusive = false;
+    };
+    // The running state of one Get Next Extended call.
+    struct Scan;
+
+    SqliteRecordFile(sqlite3* db, FileSpec spec);
+    void BuildStatements();
+    bool ValidKey(int keyNumber) const {
+        return keyNumber >= 0 && keyNumber < static_cast<int>(m_spec.keys.size());
+    }
+    int CheckRecordLength(std::span<const uint8_t> record) const;
+    int ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
+                std::vector<uint8_t>& record);
+    int CheckUnmodifiableKeys(std::span<const uint8_t> record);
+    int Write(sqlite3_stmt* statement, std::span<const uint8_t> record, int64_t position);
+    int ExecuteSimple(const char* sql);
+    int Begin(bool write);
+    int Commit();
+    void Rollback();
+    void SetCurrent(int keyNumber, int64_t position, std::string key);
+    int SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
+                     bool belowInclusive, Scan& scan);
+    int ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& scan);
+
+    sqlite3* m_db;
+    FileSpec m_spec;
+    StatementCache m_statements;
+    RecordLocks m_locks;
+
+    struct KeyStatements {
+        std::string equal, first, scanFrom[2], probeBelow[2], countBelow[2], probeAll, countAll;
+    };
+    std::vector<KeyStatements> m_sql;
+    std::string m_insertSql, m_updateSql;
+
+    int m_pathKey = -1;
+    bool m_positioned = false; // there is a place on the key path to go on from
+    bool m_hasCurrent = false; // ... and it is a record that still exists
+    int64_t m_position = 0;
+    std::string m_key;
+};
+
+} // namespace recman
