@@ -32,7 +32,7 @@ std::set<PositionBlock*> g_blocks;
 
 Backend& CurrentBackend() { return g_backend ? *g_backend : DefaultBackend(); }
 
-std::string PathFrom(const void* keyBuffer, uint8_t keyLength) {
+std::string PathFrom(const void* keyBuffer, uint16_t keyLength) {
     const auto* bytes = static_cast<const char*>(keyBuffer);
     const size_t length = keyBuffer ? strnlen(bytes, keyLength) : 0;
     return {bytes, length};
@@ -50,7 +50,7 @@ int CopyOut(const std::vector<uint8_t>& record, void* data, uint16_t* dataLength
 
 // Gives back the key value of the record just read, as the engine's callers expect.
 void CopyKeyOut(const FileSpec& spec, int keyNumber, const std::vector<uint8_t>& record,
-                void* keyBuffer, uint8_t keyLength) {
+                void* keyBuffer, uint16_t keyLength) {
     const KeySpec& key = spec.keys[keyNumber];
     if (keyBuffer && keyLength >= key.length && record.size() >= key.Offset() + key.length) {
         std::memcpy(keyBuffer, record.data() + key.Offset(), key.length);
@@ -65,7 +65,7 @@ std::span<const uint8_t> InBuffer(const void* data, const uint16_t* dataLength) 
 }
 
 int GetRecord(RecordFile& file, uint16_t operation, bool lock, void* data,
-              uint16_t* dataLength, void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+              uint16_t* dataLength, void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
     if (keyNumber < 0 || keyNumber >= static_cast<int>(file.Spec().keys.size())) {
         return Status::InvalidKeyNumber;
     }
@@ -113,7 +113,7 @@ int GetNextExtended(RecordFile& file, void* data, uint16_t* dataLength, int8_t k
 }
 
 int OpenFile(std::unique_ptr<RecordFile>& slot, const void* keyBuffer,
-             uint8_t keyLength) {
+             uint16_t keyLength) {
     if (slot) {
         return Status::InvalidOperation;
     }
@@ -125,7 +125,7 @@ int OpenFile(std::unique_ptr<RecordFile>& slot, const void* keyBuffer,
 }
 
 int CreateFile(const void* data, const uint16_t* dataLength, const void* keyBuffer,
-               uint8_t keyLength, int8_t keyNumber) {
+               uint16_t keyLength, int8_t keyNumber) {
     const std::string path = PathFrom(keyBuffer, keyLength);
     if (path.empty()) {
         return Status::InvalidFileName;
@@ -160,6 +160,8 @@ Backend& DefaultBackend() {
 
 void SetBackend(Backend* backend) { g_backend = backend; }
 
+void SetDurableWrites(bool durable) { SqliteRecordFile::SetDurableWrites(durable); }
+
 PositionBlock::PositionBlock() {
     std::lock_guard guard(g_blocksMutex);
     g_blocks.insert(this);
@@ -180,7 +182,7 @@ void CloseAll() {
 bool RemoveFile(const std::string& path) { return CurrentBackend().Remove(path); }
 
 int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLength,
-         void* keyBuffer, uint8_t keyLength, int8_t keyNumber) {
+         void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
     const bool lock = operation >= Op::MultipleNoWaitLock &&
                       operation < Op::MultipleNoWaitLock + 100;
     const uint16_t base = lock ? operation - Op::MultipleNoWaitLock : operation;

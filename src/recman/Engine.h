@@ -39,7 +39,7 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
 
 private:
-    friend int Call(uint16_t, PositionBlock&, void*, uint16_t*, void*, uint8_t, int8_t);
+    friend int Call(uint16_t, PositionBlock&, void*, uint16_t*, void*, uint16_t, int8_t);
     friend void CloseAll();
     std::unique_ptr<RecordFile> m_file;
 };
@@ -63,7 +63,7 @@ private:
 //   GetNextExtended  data: the descriptor, replaced by the answer.
 // Returns the status; 3 for an operation other than Open and Create on a block with no file.
 int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLength,
-         void* keyBuffer, uint8_t keyLength, int8_t keyNumber);
+         void* keyBuffer, uint16_t keyLength, int8_t keyNumber);
 
 // Removes a file made by Create and every file the engine keeps beside it. False when the file
 // itself could not be removed.
@@ -71,6 +71,10 @@ bool RemoveFile(const std::string& path);
 
 // Closes every open file of this process.
 void CloseAll();
+
+// With `durable` false, files opened from now on commit without waiting for the disk: for
+// building large test and benchmark files quickly, never for users' files.
+void SetDurableWrites(bool durable);
 
 // Chooses the backend Open, Create and RemoveFile work through; the default one keeps files on
 // disk. Not owned; must outlive every open file.

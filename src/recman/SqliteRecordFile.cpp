@@ -27,6 +27,7 @@ constexpr int kBusyTimeoutMs = 15000;
 constexpr size_t kMaxRecordLength = 65535;
 
 std::atomic<bool> g_indexSkipping{true};
+std::atomic<bool> g_durableWrites{true};
 
 std::string LockPathOf(const std::string& path) { return path + "-lock"; }
 std::string JournalPathOf(const std::string& path) { return path + "-journal"; }
@@ -97,7 +98,7 @@ int ApplyConnectionSettings(sqlite3* db) {
     // it is reported.
     int rc = Exec(db, "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK) {
-        rc = Exec(db, "PRAGMA synchronous=EXTRA");
+        rc = Exec(db, g_durableWrites ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=OFF");
     }
     return rc;
 }
@@ -209,6 +210,8 @@ struct SqliteRecordFile::Scan {
 
 void SqliteRecordFile::SetIndexSkipping(bool enabled) { g_indexSkipping = enabled; }
 
+void SqliteRecordFile::SetDurableWrites(bool durable) { g_durableWrites = durable; }
+
 SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileSpec spec)
     : m_db(db), m_spec(std::move(spec)), m_statements(db) {
     BuildStatements();
@@ -268,7 +271,11 @@ int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>&
         return Status::PermissionError;
     }
     FileSpec spec;
-    int status = MapError(ApplyConnectionSettings(db));
+    const int rc = ApplyConnectionSettings(db);
+    // A damaged file is not one we can work on, whatever its header says.
+    int status = (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB
+                     ? Status::NotAnEngineFile
+                     : MapError(rc);
     if (status == Status::Success) {
         sqlite3_stmt* query = nullptr;
         status = Status::NotAnEngineFile;

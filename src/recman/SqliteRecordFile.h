@@ -29,6 +29,8 @@ public:
     // Turns off skipping of records through the key's index in Get Next Extended; the answers
     // are the same either way. For tests that compare the two.
     static void SetIndexSkipping(bool enabled);
+    // See recman::SetDurableWrites.
+    static void SetDurableWrites(bool durable);
 
     const FileSpec& Spec() const override { return m_spec; }
     int Insert(std::span<const uint8_t> record, int keyNumber) override;

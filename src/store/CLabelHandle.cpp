@@ -1,0 +1,78 @@
+#include "CLabelHandle.h"
+
+#include "CLabelFile.h"
+#include "StoredLabel.h"
+
+#include <array>
+
+CLabelHandle::CLabelHandle(const LabelRecord& record, CLabelFile* file, int32_t key,
+                           bool locked)
+    : m_record(record), m_file(file), m_key(key), m_locked(locked) {}
+
+CLabelHandle::~CLabelHandle() {
+    if (m_locked) {
+        Unlock();
+    }
+}
+
+bool CLabelHandle::Position(uint32_t& position) {
+    if (m_file->GetEqual(m_key, false) != 0) {
+        return false;
+    }
+    std::array<uint8_t, 4> data{};
+    uint16_t length = data.size();
+    if (m_file->Engine(recman::Op::GetPosition, data.data(), &length, nullptr, 0, 0) != 0) {
+        return false;
+    }
+    position = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+               uint32_t{data[3]} << 24;
+    return true;
+}
+
+int CLabelHandle::Update() {
+    std::vector<uint8_t> data = StoredLabel::Build(m_key, m_record);
+    if (data.size() > StoredLabel::MaxRecordLength) {
+        return 1;
+    }
+    if (m_file->GetEqual(m_key, false) != 0) {
+        return 1;
+    }
+    std::array<uint8_t, 255> key{};
+    uint16_t length = static_cast<uint16_t>(data.size());
+    return m_file->Engine(recman::Op::Update, data.data(), &length, key.data(), key.size(), -1) ==
+                   0
+               ? 0
+               : 1;
+}
+
+int CLabelHandle::Delete() {
+    uint32_t position = 0;
+    if (!Position(position)) {
+        return 1;
+    }
+    uint16_t length = 0;
+    if (m_file->Engine(recman::Op::Delete, nullptr, &length, nullptr, 0, 0) != 0) {
+        return 1;
+    }
+    --m_file->m_labelCount;
+    m_locked = false;
+    m_file->RemoveLocked(m_key);
+    return 0;
+}
+
+int CLabelHandle::Unlock() {
+    uint32_t position = 0;
+    if (!Position(position)) {
+        return 1;
+    }
+    std::array<uint8_t, 4> data{static_cast<uint8_t>(position), static_cast<uint8_t>(position >> 8),
+                                static_cast<uint8_t>(position >> 16),
+                                static_cast<uint8_t>(position >> 24)};
+    uint16_t length = data.size();
+    if (m_file->Engine(recman::Op::Unlock, data.data(), &length, nullptr, 0, -1) != 0) {
+        return 1;
+    }
+    m_locked = false;
+    m_file->RemoveLocked(m_key);
+    return 0;
+}

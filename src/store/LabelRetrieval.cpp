@@ -1,0 +1,235 @@
+// Retrieve and CountLabels: filtered batch reads over a label file.
+#include "CLabelFile.h"
+#include "StoredLabel.h"
+
+#include "recman/ExtendedDescriptor.h"
+
+#include <array>
+
+namespace {
+
+using recman::ExtendedDescriptor;
+using SL = ExtendedDescriptor;
+
+constexpr uint16_t kRejectLimit = 6553;
+constexpr uint16_t kRetrieveRecords = 20;
+constexpr uint16_t kRetrieveBuffer = 2142;
+constexpr uint16_t kCountRecords = 6553;
+constexpr uint16_t kCountBuffer = 65532;
+
+bool IsAnswer(int status) {
+    return status == recman::Status::Success || status == recman::Status::EndOfFile ||
+           status == recman::Status::RejectCountReached ||
+           status == recman::Status::FilterLimitReached;
+}
+
+bool EndsWalk(int status) {
+    return status == recman::Status::EndOfFile || status == recman::Status::FilterLimitReached;
+}
+
+int32_t Int32At(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<int32_t>(uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 |
+                                uint32_t{bytes[at + 2]} << 16 | uint32_t{bytes[at + 3]} << 24);
+}
+
+std::string Int32Bytes(int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+
+// The two terms that select sort texts beginning with `text`, ignoring case.
+void AddPrefixTerms(ExtendedDescriptor& d, uint16_t offset, const std::string& text) {
+    const std::string head = text.substr(0, StoredLabel::SortTextChars);
+    std::string low = head, high = head;
+    low.resize(StoredLabel::SortTextLength, '\0');
+    high.resize(StoredLabel::SortTextChars, '\xFE');
+    high.resize(StoredLabel::SortTextLength, '\0');
+    d.AddTerm(SL::ZStringType, offset, SL::GreaterOrEqual | SL::CaseInsensitive, SL::And, low);
+    d.AddTerm(SL::ZStringType, offset, SL::LessOrEqual | SL::CaseInsensitive, SL::And, high);
+}
+
+bool HasText(const RetrievalCriteria& c) {
+    return !c.Spine.empty() || !c.Author.empty() || !c.Title.empty();
+}
+
+bool AnyFlag(const RetrievalCriteria& c) {
+    return c.NotEdited || c.Edited || c.NotMarked || c.Marked || c.Printed;
+}
+
+bool AllFlags(const RetrievalCriteria& c) {
+    return c.NotEdited && c.Edited && c.NotMarked && c.Marked && c.Printed;
+}
+
+ExtendedDescriptor RetrievalDescriptor(const RetrievalCriteria& c) {
+    ExtendedDescriptor d;
+    const std::pair<uint16_t, const std::string*> texts[] = {
+        {StoredLabel::SpineSortOffset, &c.Spine},
+        {StoredLabel::Author1SortOffset, &c.Author},
+        {StoredLabel::Title1SortOffset, &c.Title}};
+    for (const auto& [offset, text] : texts) {
+        if (!text->empty()) {
+            AddPrefixTerms(d, offset, *text);
+        }
+    }
+    if (!HasText(c) && !AllFlags(c)) {
+        const std::tuple<bool, uint16_t, uint8_t, int32_t> flags[] = {
+            {c.NotEdited, StoredLabel::EditStatusOffset, SL::Equal, NotEdited},
+            {c.Edited, StoredLabel::EditStatusOffset, SL::NotEqual, NotEdited},
+            {c.NotMarked, StoredLabel::PrintStatusOffset, SL::Equal, NotMarked},
+            {c.Marked, StoredLabel::PrintStatusOffset, SL::Equal, Marked},
+            {c.Printed, StoredLabel::PrintStatusOffset, SL::Equal, Printed}};
+        for (const auto& [set, offset, comparison, value] : flags) {
+            if (set) {
+                d.AddTerm(SL::IntegerType, offset, comparison, SL::Or, Int32Bytes(value));
+            }
+        }
+    }
+    d.EndTerms();
+    d.SetLimits(kRejectLimit, kRetrieveRecords);
+    const std::pair<uint16_t, uint16_t> fields[] = {{4, 0},  {27, 4},  {27, 31}, {27, 58},
+                                                    {4, 85}, {4, 89}, {4, 93}};
+    for (const auto& [length, offset] : fields) {
+        d.AddField(length, offset);
+    }
+    return d;
+}
+
+// Whether a label found through a text filter has one of the asked-for states.
+bool PassesStatusCheck(const RetrievalCriteria& c, int32_t edit, int32_t print) {
+    if (!AnyFlag(c)) {
+        return true;
+    }
+    return (c.NotEdited && edit == NotEdited) || (c.Edited && edit != NotEdited) ||
+           (c.NotMarked && print == NotMarked) || (c.Marked && print == Marked) ||
+           (c.Printed && print == Printed);
+}
+
+CLabelSummary SummaryOf(std::span<const uint8_t> fixed) {
+    using namespace StoredLabel;
+    return CLabelSummary(Int32At(fixed, KeyOffset),
+                         SortFieldText(fixed.subspan(SpineSortOffset, SortTextLength)),
+                         SortFieldText(fixed.subspan(Author1SortOffset, SortTextLength)),
+                         SortFieldText(fixed.subspan(Title1SortOffset, SortTextLength)),
+                         Int32At(fixed, CopiesOffset), Int32At(fixed, EditStatusOffset),
+                         Int32At(fixed, PrintStatusOffset));
+}
+
+} // namespace
+
+StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& count,
+                                 std::vector<CLabelSummary>& list,
+                                 std::unique_ptr<CLabelHandle>& handle, bool lock,
+                                 const RetrievalNotice& notice) {
+    count = 0;
+    list.clear();
+    const int order = static_cast<int>(criteria.Order);
+    const int8_t keyNumber = static_cast<int8_t>(order >= 0 && order <= 3 ? order : 0);
+    std::vector<uint8_t> data(kRetrieveBuffer);
+    std::array<uint8_t, 255> key{};
+    uint16_t length = kRetrieveBuffer;
+    int status = Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(),
+                        keyNumber);
+    if (status == recman::Status::EndOfFile) {
+        return StoreResult::Success;
+    }
+    if (status != 0) {
+        return StoreResult::Refused;
+    }
+    const ExtendedDescriptor descriptor = RetrievalDescriptor(criteria);
+    const bool checkStatus = HasText(criteria);
+    for (bool first = true;; first = false) {
+        const std::vector<uint8_t> request = descriptor.Bytes(first);
+        std::copy(request.begin(), request.end(), data.begin());
+        length = kRetrieveBuffer;
+        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(),
+                        key.size(), keyNumber);
+        if (!IsAnswer(status)) {
+            list.clear();
+            return StoreResult::Refused;
+        }
+        const auto records = ExtendedDescriptor::Records({data.data(), length});
+        count += static_cast<int32_t>(records.size());
+        // The single match: the last answer holds the one matching label. (When the match
+        // came in an earlier answer, it is already listed and stays a one-entry list.)
+        if (count == 1 && status == recman::Status::EndOfFile && records.size() == 1) {
+            const CLabelSummary only = SummaryOf(records[0]);
+            if (checkStatus && !PassesStatusCheck(criteria, only.EditStatus, only.PrintStatus)) {
+                count = 0;
+                return StoreResult::Success;
+            }
+            const StoreResult result = ReadLabel(only.Key, handle, lock);
+            if ((result == StoreResult::LockedByAnother || result == StoreResult::LockedByYou) &&
+                notice) {
+                notice(result, only.Spine);
+            } else if (result != StoreResult::Success) {
+                count = 0;
+            }
+            return result;
+        }
+        for (const auto& record : records) {
+            CLabelSummary summary = SummaryOf(record);
+            if (checkStatus &&
+                !PassesStatusCheck(criteria, summary.EditStatus, summary.PrintStatus)) {
+                --count;
+                continue;
+            }
+            list.push_back(std::move(summary));
+        }
+        if (EndsWalk(status)) {
+            return StoreResult::Success;
+        }
+    }
+}
+
+int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
+    count = 0;
+    std::vector<uint8_t> data(kCountBuffer);
+    std::array<uint8_t, 255> key{};
+    uint16_t length = kCountBuffer;
+    int status = Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), 1);
+    if (status == recman::Status::EndOfFile) {
+        return 0;
+    }
+    if (status != 0) {
+        return 1;
+    }
+    ExtendedDescriptor descriptor;
+    if (term) {
+        descriptor.AddTerm(SL::IntegerType, term->offset, SL::Equal, SL::Last,
+                           Int32Bytes(term->value));
+    }
+    descriptor.SetLimits(kRejectLimit, kCountRecords);
+    // Every label is counted: the walk goes on until the end of the file, however many
+    // labels there are.
+    for (bool first = true;; first = false) {
+        const std::vector<uint8_t> request = descriptor.Bytes(first);
+        std::copy(request.begin(), request.end(), data.begin());
+        length = kCountBuffer;
+        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(),
+                        key.size(), 1);
+        if (!IsAnswer(status)) {
+            return 1;
+        }
+        count += data[0] | data[1] << 8;
+        if (EndsWalk(status)) {
+            return 0;
+        }
+    }
+}
+
+StoreResult CLabelFile::CountLabels(LabelCounts& counts) {
+    const CountTerm edited{StoredLabel::EditStatusOffset, Edited};
+    const CountTerm marked{StoredLabel::PrintStatusOffset, Marked};
+    const CountTerm printed{StoredLabel::PrintStatusOffset, Printed};
+    const std::pair<int32_t*, const CountTerm*> passes[] = {{&counts.Total, nullptr},
+                                                            {&counts.Edited, &edited},
+                                                            {&counts.Marked, &marked},
+                                                            {&counts.Printed, &printed}};
+    for (const auto& [out, term] : passes) {
+        if (CountMatching(term, *out) != 0) {
+            return StoreResult::Refused;
+        }
+    }
+    return StoreResult::Success;
+}
