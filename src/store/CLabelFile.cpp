@@ -203,3 +203,7 @@ void CLabelFile::RemoveLocked(int32_t key) {
         m_lockedLabels.erase(it);
     }
 }
+
+void CLabelFile::ForgetLocked(const CLabelHandle* handle) {
+    std::erase(m_lockedLabels, handle);
+}

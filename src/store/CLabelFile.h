@@ -97,6 +97,7 @@ private:
         int32_t value;
     };
     int CountMatching(const CountTerm* term, int32_t& count);
+    void ForgetLocked(const CLabelHandle* handle);
 
     std::string m_path;
     int32_t m_labelCount = 0;

@@ -10,8 +10,10 @@ CLabelHandle::CLabelHandle(const LabelRecord& record, CLabelFile* file, int32_t 
     : m_record(record), m_file(file), m_key(key), m_locked(locked) {}
 
 CLabelHandle::~CLabelHandle() {
-    if (m_locked) {
-        Unlock();
+    if (m_locked && Unlock() != 0) {
+        // The lock could not be released through the engine (the file was closed, say): the
+        // file must still forget this handle, or its list would point at a destroyed one.
+        m_file->ForgetLocked(this);
     }
 }
 
