@@ -1,0 +1,16 @@
+#include "Commands.h"
+
+const std::vector<CliCommand>& Commands() {
+    static const std::vector<CliCommand> commands = {
+        {"create", "Make a new, empty label file.", RunCreate},
+        {"stats", "Count the labels of a label file.", RunStats},
+        {"add", "Add a label.", RunAdd},
+        {"list", "List the labels that match a search.", RunList},
+        {"show", "Show one label in full.", RunShow},
+        {"mark", "Mark labels for print.", RunMark},
+        {"unmark", "Unmark labels for print.", RunUnmark},
+        {"set-copies", "Set the number of copies of labels.", RunSetCopies},
+        {"delete", "Delete labels.", RunDelete},
+    };
+    return commands;
+}

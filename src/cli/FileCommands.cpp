@@ -1,0 +1,201 @@
+// create, stats, list, show: reading label files.
+#include "Commands.h"
+#include "LibraryText.h"
+#include "SearchOptions.h"
+
+#include "store/LabelListText.h"
+#include "store/StoreMessages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QCommandLineOption JsonOption() { return {"json", "Write JSON."}; }
+
+void WriteJson(CliContext& context, const QJsonDocument& document) {
+    context.Out() << document.toJson(QJsonDocument::Indented) << Qt::flush;
+}
+
+} // namespace
+
+int RunCreate(CliContext& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    int exit = ExitSuccess;
+    if (ParseCommand(context, parser, arguments, "Makes a new, empty label file.",
+                     {"FILE The label file to make; an existing file is never replaced."}, 1,
+                     exit) == Parsed::Stop) {
+        return exit;
+    }
+    CLabelFile file;
+    if (file.Create(parser.positionalArguments().at(0).toStdString()) != StoreResult::Success) {
+        return context.Fail(FromAscii(StoreMessages::CouldNotCreate));
+    }
+    return ExitSuccess;
+}
+
+int RunStats(CliContext& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(JsonOption());
+    int exit = ExitSuccess;
+    if (ParseCommand(context, parser, arguments, "Counts the labels of a label file.",
+                     {"FILE The label file."}, 1, exit) == Parsed::Stop) {
+        return exit;
+    }
+    CLabelFile file;
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    LabelCounts counts;
+    if (file.CountLabels(counts) != StoreResult::Success) {
+        return context.Fail("The labels could not be counted.");
+    }
+    if (parser.isSet("json")) {
+        WriteJson(context, QJsonDocument(QJsonObject{{"total", counts.Total},
+                                                     {"edited", counts.Edited},
+                                                     {"marked", counts.Marked},
+                                                     {"printed", counts.Printed}}));
+        return ExitSuccess;
+    }
+    context.Out() << "Label File: " << QString::fromStdString(file.GetPath()) << "\n"
+                  << "Edited: " << counts.Edited << "\n"
+                  << "Marked to Print: " << counts.Marked << "\n"
+                  << "Printed: " << counts.Printed << "\n"
+                  << "Total: " << counts.Total << Qt::endl;
+    return ExitSuccess;
+}
+
+namespace {
+
+QStringList RowCells(const CLabelSummary& s) {
+    return {ForList(s.Spine),
+            ForList(s.Author1),
+            ForList(s.Title1),
+            QString::fromStdString(LabelListText::CopiesCell(s.Copies)),
+            QString::fromStdString(LabelListText::EditCell(s.EditStatus)),
+            QString::fromStdString(LabelListText::PrintCell(s.PrintStatus))};
+}
+
+void WriteRows(CliContext& context, const std::vector<CLabelSummary>& list, bool json) {
+    if (json) {
+        QJsonArray rows;
+        for (const auto& s : list) {
+            const QStringList cells = RowCells(s);
+            rows.append(QJsonObject{{"key", s.Key},
+                                    {"spine", cells[0]},
+                                    {"author1", cells[1]},
+                                    {"title1", cells[2]},
+                                    {"copies", cells[3]},
+                                    {"edit", cells[4]},
+                                    {"print", cells[5]}});
+        }
+        WriteJson(context, QJsonDocument(rows));
+        return;
+    }
+    context.Out() << "Key\tSpine\tAuthor 1\tTitle 1\tCopies\tEdit\tPrint\n";
+    for (const auto& s : list) {
+        context.Out() << s.Key << '\t' << RowCells(s).join('\t') << '\n';
+    }
+    context.Out() << Qt::flush;
+}
+
+} // namespace
+
+int RunList(CliContext& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SearchOptions search;
+    search.AddTo(parser);
+    parser.addOption(JsonOption());
+    int exit = ExitSuccess;
+    if (ParseCommand(context, parser, arguments,
+                     "Lists the labels whose spine, author 1 and title 1 begin with the given "
+                     "texts (any case) and that have one of the given states.",
+                     {"FILE The label file."}, 1, exit) == Parsed::Stop) {
+        return exit;
+    }
+    RetrievalCriteria criteria;
+    QString error;
+    if (!search.Read(parser, criteria, error)) {
+        return context.UsageError(error, parser);
+    }
+    CLabelFile file;
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    std::vector<CLabelSummary> list;
+    if (!RetrieveAll(file, criteria, list)) {
+        return context.Fail("The labels could not be read.");
+    }
+    WriteRows(context, list, parser.isSet("json"));
+    return ExitSuccess;
+}
+
+namespace {
+
+using TextField = std::pair<const char*, std::string LabelRecord::*>;
+
+const TextField kTextFields[] = {
+    {"Spine", &LabelRecord::Spine},           {"Pocket1Head", &LabelRecord::Pocket1Head},
+    {"Author1", &LabelRecord::Author1},       {"Title1", &LabelRecord::Title1},
+    {"Pocket2Head", &LabelRecord::Pocket2Head}, {"Author2", &LabelRecord::Author2},
+    {"Title2", &LabelRecord::Title2},         {"Extra1Text", &LabelRecord::Extra1Text},
+    {"Extra1Numbers", &LabelRecord::Extra1Numbers}, {"Extra2Text", &LabelRecord::Extra2Text},
+    {"Extra2Numbers", &LabelRecord::Extra2Numbers}};
+
+void WriteLabel(CliContext& context, int32_t key, const LabelRecord& r, bool json) {
+    if (json) {
+        QJsonObject object{{"key", key}};
+        for (const auto& [name, member] : kTextFields) {
+            object.insert(name, ForEditing(r.*member));
+        }
+        object.insert("copies", r.Copies);
+        object.insert("editStatus", r.EditStatus);
+        object.insert("printStatus", r.PrintStatus);
+        WriteJson(context, QJsonDocument(object));
+        return;
+    }
+    context.Out() << "Key: " << key << "\n";
+    for (const auto& [name, member] : kTextFields) {
+        context.Out() << name << ": " << OnOneLine(ForEditing(r.*member)) << "\n";
+    }
+    context.Out() << "Copies: " << r.Copies << "\n"
+                  << "Edit: " << (r.EditStatus == NotEdited ? "Not Edited" : "Edited") << "\n"
+                  << "Print: "
+                  << (r.PrintStatus == Marked    ? "Marked"
+                      : r.PrintStatus == Printed ? "Printed"
+                                                 : "Not Marked")
+                  << Qt::endl;
+}
+
+} // namespace
+
+int RunShow(CliContext& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(JsonOption());
+    int exit = ExitSuccess;
+    if (ParseCommand(context, parser, arguments, "Shows one label in full.",
+                     {"FILE The label file.", "KEY The label's key, as list shows it."}, 2,
+                     exit) == Parsed::Stop) {
+        return exit;
+    }
+    int32_t key = 0;
+    if (!ParseKey(parser.positionalArguments().at(1), key)) {
+        return context.UsageError("\"" + parser.positionalArguments().at(1) +
+                                      "\" is not a label key.",
+                                  parser);
+    }
+    CLabelFile file;
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    std::unique_ptr<CLabelHandle> handle;
+    const StoreResult result = file.ReadLabel(key, handle, false);
+    if (result != StoreResult::Success) {
+        return context.Fail(result == StoreResult::DeletedByAnother
+                                ? QString("There is no label with the key %1.").arg(key)
+                                : QString("The label with the key %1 could not be read.").arg(key));
+    }
+    WriteLabel(context, key, handle->Record(), parser.isSet("json"));
+    return ExitSuccess;
+}

@@ -1,0 +1,47 @@
+#include "LibraryText.h"
+
+#include "ala/AlaDisplayToUnicode.h"
+#include "ala/DisplayCode.h"
+#include "ala/Marc8ToUnicode.h"
+#include "ala/UnicodeToMarc8.h"
+
+bool ToStored(const QString& typed, std::string& stored, QString& error) {
+    QString text = typed;
+    text.replace("\\n", "\r\n");
+    const std::string utf8 = text.toStdString();
+    const ala::ConversionResult result = ala::UnicodeToMarc8(utf8);
+    if (!result.Ok()) {
+        const ala::ConversionProblem& problem = result.problems.front();
+        error = QString("The character \"%1\" (U+%2) cannot be stored in a label.")
+                    .arg(QString::fromUcs4(&problem.character, 1))
+                    .arg(QString::number(static_cast<uint>(problem.character), 16).toUpper(),
+                         4, QChar('0'));
+        return false;
+    }
+    stored = result.text;
+    return true;
+}
+
+QString ForList(const std::string& stored) {
+    return QString::fromStdString(ala::AlaDisplayToUnicode(ala::MarcToAlaDisplay(stored)));
+}
+
+QString ForEditing(const std::string& stored) {
+    return QString::fromStdString(ala::Marc8ToUnicode(stored).text);
+}
+
+QString OnOneLine(const QString& text) {
+    QString line = text;
+    line.replace("\r\n", "\\n").replace('\n', "\\n").replace('\r', "\\n");
+    return line;
+}
+
+QString FromAscii(std::string_view message) {
+    return QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size()));
+}
+
+QString WithSpine(std::string_view message, const std::string& spine) {
+    QString text = FromAscii(message);
+    text.replace("%s", ForList(spine));
+    return text;
+}
