@@ -1,0 +1,69 @@
+#include "Marc8Corpus.h"
+
+#include "ala/Marc8ToUnicode.h"
+#include "ala/UnicodeToMarc8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char b : bytes) {
+        hex += {digits[b >> 4], digits[b & 15], ' '};
+    }
+    return hex;
+}
+
+// Stored -> Unicode -> stored must give back the very bytes, so that opening a label in the
+// editor and saving it changes nothing.
+void ExpectRoundTrip(const std::string& stored) {
+    const ala::ConversionResult unicode = ala::Marc8ToUnicode(stored);
+    ASSERT_TRUE(unicode.Ok()) << Hex(stored);
+    const ala::ConversionResult back = ala::UnicodeToMarc8(unicode.text);
+    ASSERT_TRUE(back.Ok()) << Hex(stored) << " via " << unicode.text;
+    EXPECT_EQ(Hex(back.text), Hex(stored)) << "via " << unicode.text;
+}
+
+TEST(Marc8RoundTrip, ReferenceTexts) {
+    for (const std::string& text : ReferenceTexts()) {
+        ExpectRoundTrip(text);
+    }
+}
+
+TEST(Marc8RoundTrip, LineBreaksControlsAndUnpairedHalves) {
+    for (const std::string& text : ProgramOnlyTexts()) {
+        ExpectRoundTrip(text);
+    }
+}
+
+TEST(Marc8RoundTrip, RandomTexts) {
+    for (const std::string& text : RandomTexts(3000, 20260101, true)) {
+        ExpectRoundTrip(text);
+    }
+}
+
+// Unicode -> stored -> Unicode gives the same text in normalization form C for any text the
+// stored form can hold, whatever form it was typed in.
+TEST(Marc8RoundTrip, UnicodeComesBackNormalized) {
+    const struct {
+        std::string typed;
+        std::string normalized;
+    } cases[] = {
+        {"Cafe\u0301", "Caf\u00E9"},
+        {"e\u0302\u0323", "\u1EC7"},
+        {"o\u031B\u0300", "\u1EDD"},
+        {"\u212B", "\u00C5"},
+        {"t\u0361s \u00B2\u2082\u03B3", "t\u0361s \u00B2\u2082\u03B3"},
+    };
+    for (const auto& c : cases) {
+        const ala::ConversionResult stored = ala::UnicodeToMarc8(c.typed);
+        ASSERT_TRUE(stored.Ok()) << c.typed;
+        EXPECT_EQ(ala::Marc8ToUnicode(stored.text).text, c.normalized);
+    }
+}
+
+} // namespace
