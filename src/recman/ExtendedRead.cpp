@@ -108,6 +108,7 @@ bool IsTextType(uint8_t type) { return type == KeyType::String || type == KeyTyp
 struct TermBound {
     std::optional<std::string> lower, upper;
     bool lowerExclusive = false, upperExclusive = false;
+    bool exact = false; // the bounds accept exactly what the term accepts
 };
 
 bool BoundOfTerm(const FilterTerm& t, const KeySpec& key, TermBound& b) {
@@ -134,6 +135,7 @@ bool BoundOfTerm(const FilterTerm& t, const KeySpec& key, TermBound& b) {
             b.upper = v;
             b.upperExclusive = t.comparison == kLess;
         }
+        b.exact = true;
         return true;
     }
     // A zero-terminated term over a fixed string key of the same case rule: the text up to the
@@ -240,11 +242,14 @@ KeyBounds ExtendedRequest::BoundsFor(const KeySpec& key) const {
             return bounds;
         }
     }
+    bounds.decideFilter = true;
     for (const auto& t : terms) {
         TermBound b;
         if (!BoundOfTerm(t, key, b)) {
+            bounds.decideFilter = false;
             continue;
         }
+        bounds.decideFilter = bounds.decideFilter && b.exact;
         if (b.lower && (!bounds.lower || *b.lower > *bounds.lower ||
                         (*b.lower == *bounds.lower && b.lowerExclusive))) {
             bounds.lower = b.lower;

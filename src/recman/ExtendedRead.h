@@ -37,6 +37,8 @@ struct KeyBounds {
     bool lowerExclusive = false;      // ... or equal to it
     std::optional<std::string> upper; // records whose key sorts after this are rejected
     bool upperExclusive = false;      // ... or equal to it
+    // Every record inside the bounds passes the filter, so the filter need not be looked at.
+    bool decideFilter = false;
 };
 
 struct ExtendedRequest {

@@ -100,6 +100,12 @@ int ApplyConnectionSettings(sqlite3* db) {
     if (rc == SQLITE_OK) {
         rc = Exec(db, g_durableWrites ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=OFF");
     }
+    // Batch reads walk a key's order, which visits the records' pages out of order: keep the
+    // pages mapped and cached between calls (the cache is dropped when another connection
+    // changes the file).
+    if (rc == SQLITE_OK) {
+        rc = Exec(db, "PRAGMA mmap_size=268435456; PRAGMA cache_size=-65536");
+    }
     return rc;
 }
 
@@ -239,6 +245,7 @@ void SqliteRecordFile::BuildStatements() {
         for (int inclusive = 0; inclusive < 2; ++inclusive) {
             const std::string where = " FROM records WHERE " + after(inclusive);
             s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
+            s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
             s.probeBelow[inclusive] = "SELECT pos, " + c + where + " AND " + c +
                                       " < ?3 ORDER BY " + order + " LIMIT 1 OFFSET ?4";
             s.countBelow[inclusive] = "SELECT count(*)" + where + " AND " + c + " < ?3";
@@ -622,9 +629,14 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
             from = atBound;
         }
     }
+    // When the key alone decides the filter and nothing is extracted, the records themselves
+    // are never read: the walk stays in the key's index.
+    const bool keysOnly = bounds.decideFilter && request.fields.empty();
     std::optional<Cursor> firstAboveUpper;
     {
-        StatementUse use(m_statements.Get(m_sql[keyNumber].scanFrom[from.inclusive]));
+        const KeyStatements& sql = m_sql[keyNumber];
+        StatementUse use(m_statements.Get(keysOnly ? sql.scanKeysFrom[from.inclusive]
+                                                   : sql.scanFrom[from.inclusive]));
         use.Bind(1, from.key).Bind(2, from.position);
         int rc;
         while ((rc = use.Step()) == SQLITE_ROW) {
@@ -640,7 +652,7 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
             }
             scan.Examined(key, position);
             const auto data = use.Blob(1);
-            if (request.Accepts(data)) {
+            if (keysOnly || request.Accepts(data)) {
                 uint8_t head[6];
                 WriteLE16(head, static_cast<uint16_t>(request.ExtractedLength() - 6));
                 WriteLE32(head + 2, static_cast<uint32_t>(position));

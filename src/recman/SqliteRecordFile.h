@@ -80,7 +80,8 @@ private:
     RecordLocks m_locks;
 
     struct KeyStatements {
-        std::string equal, first, scanFrom[2], probeBelow[2], countBelow[2], probeAll, countAll;
+        std::string equal, first, scanFrom[2], scanKeysFrom[2], probeBelow[2], countBelow[2],
+            probeAll, countAll;
     };
     std::vector<KeyStatements> m_sql;
     std::string m_insertSql, m_updateSql;

@@ -96,9 +96,9 @@ StoreResult CLabelFile::Open(const std::string& path) {
         return StoreResult::Refused;
     }
     m_path = full;
-    LabelCounts counts;
-    CountLabels(counts);
-    m_labelCount = counts.Total;
+    // Only the total is kept, so only the total is counted.
+    m_labelCount = 0;
+    CountMatching(nullptr, m_labelCount);
     return StoreResult::Success;
 }
 

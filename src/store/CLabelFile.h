@@ -91,10 +91,12 @@ private:
                uint16_t keyLength, int8_t keyNumber);
     int GetEqual(int32_t key, bool lock);
     StoreResult LockNewLabel(std::unique_ptr<CLabelHandle>& handle);
-    // A count's filter: the 4-byte number at `offset` equals `value`.
+    // A count's filter: the 4-byte number at `offset`, which key `keyNumber` holds, equals
+    // `value`.
     struct CountTerm {
         uint16_t offset;
         int32_t value;
+        int8_t keyNumber;
     };
     int CountMatching(const CountTerm* term, int32_t& count);
     void ForgetLocked(const CLabelHandle* handle);

@@ -16,6 +16,8 @@ constexpr uint16_t kRetrieveRecords = 20;
 constexpr uint16_t kRetrieveBuffer = 2142;
 constexpr uint16_t kCountRecords = 6553;
 constexpr uint16_t kCountBuffer = 65532;
+constexpr int8_t kEditStatusKey = 4;
+constexpr int8_t kPrintStatusKey = 5;
 
 bool IsAnswer(int status) {
     return status == recman::Status::Success || status == recman::Status::EndOfFile ||
@@ -187,7 +189,11 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
     std::vector<uint8_t> data(kCountBuffer);
     std::array<uint8_t, 255> key{};
     uint16_t length = kCountBuffer;
-    int status = Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), 1);
+    // Each count walks the key of the field it tests (all labels: the added time), so that
+    // the engine finds the matching labels in that key's index instead of reading every one.
+    const int8_t keyNumber = term ? term->keyNumber : 0;
+    int status =
+        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
     if (status == recman::Status::EndOfFile) {
         return 0;
     }
@@ -207,7 +213,7 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
         std::copy(request.begin(), request.end(), data.begin());
         length = kCountBuffer;
         status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(),
-                        key.size(), 1);
+                        key.size(), keyNumber);
         if (!IsAnswer(status)) {
             return 1;
         }
@@ -219,9 +225,9 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
 }
 
 StoreResult CLabelFile::CountLabels(LabelCounts& counts) {
-    const CountTerm edited{StoredLabel::EditStatusOffset, Edited};
-    const CountTerm marked{StoredLabel::PrintStatusOffset, Marked};
-    const CountTerm printed{StoredLabel::PrintStatusOffset, Printed};
+    const CountTerm edited{StoredLabel::EditStatusOffset, Edited, kEditStatusKey};
+    const CountTerm marked{StoredLabel::PrintStatusOffset, Marked, kPrintStatusKey};
+    const CountTerm printed{StoredLabel::PrintStatusOffset, Printed, kPrintStatusKey};
     const std::pair<int32_t*, const CountTerm*> passes[] = {{&counts.Total, nullptr},
                                                             {&counts.Edited, &edited},
                                                             {&counts.Marked, &marked},
