@@ -11,6 +11,8 @@ const std::vector<CliCommand>& Commands() {
         {"unmark", "Unmark labels for print.", RunUnmark},
         {"set-copies", "Set the number of copies of labels.", RunSetCopies},
         {"delete", "Delete labels.", RunDelete},
+        {"import", "Add the labels of a label text file.", RunImport},
+        {"export", "Write labels to a label text file.", RunExport},
     };
     return commands;
 }

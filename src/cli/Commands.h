@@ -24,3 +24,5 @@ int RunMark(CliContext& context, const QStringList& arguments);
 int RunUnmark(CliContext& context, const QStringList& arguments);
 int RunSetCopies(CliContext& context, const QStringList& arguments);
 int RunDelete(CliContext& context, const QStringList& arguments);
+int RunImport(CliContext& context, const QStringList& arguments);
+int RunExport(CliContext& context, const QStringList& arguments);

@@ -125,10 +125,70 @@ TEST_F(Cli, LabelsOpenElsewhereAreNotChanged) {
 
 TEST_F(Cli, HelpForEveryCommand) {
     for (const char* command : {"create", "stats", "add", "list", "show", "mark", "unmark",
-                                "set-copies", "delete"}) {
+                                "set-copies", "delete", "import", "export"}) {
         const ProgramResult r = Run({command, "--help"});
         EXPECT_EQ(r.exit, 0) << command;
         EXPECT_EQ(r.out.rfind(std::string("Usage: tagdesk-cli ") + command, 0), 0u) << r.out;
     }
     EXPECT_EQ(Run({"--help"}).exit, 0);
+}
+
+TEST_F(Cli, ImportsAndExportsLabelTextFiles) {
+    const std::string data = std::string(TAGDESK_TEST_DATA) + "/labeltext/";
+    ASSERT_EQ(Run({"create", file}).exit, 0);
+    const ProgramResult imported = Run({"import", file, data + "sl4-two-labels/input.txt"});
+    ASSERT_EQ(imported.exit, 0) << imported.err;
+    EXPECT_EQ(imported.out, "Import successful.  2 labels imported.\n");
+    const QJsonArray rows = Json({"list", file}).array();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject()["edit"], "-"); // imported labels are not edited
+
+    // What export writes, import reads back into the same texts.
+    const std::string text = dir.File("export.txt");
+    const ProgramResult exported = Run({"export", file, text, "--format", "SL4"});
+    ASSERT_EQ(exported.exit, 0) << exported.err;
+    EXPECT_EQ(exported.out, "2 labels written.\n");
+    const std::string copy = dir.File("Copy.lbl");
+    ASSERT_EQ(Run({"create", copy}).exit, 0);
+    ASSERT_EQ(Run({"import", copy, text, "--format", "SL4"}).exit, 0);
+    const QJsonArray copied = Json({"list", copy}).array();
+    ASSERT_EQ(copied.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QJsonObject a = Json({"show", file, std::to_string(rows[i].toObject()["key"].toInt())})
+                            .object();
+        QJsonObject b =
+            Json({"show", copy, std::to_string(copied[i].toObject()["key"].toInt())}).object();
+        a.remove("key");
+        b.remove("key");
+        EXPECT_EQ(a, b);
+    }
+}
+
+TEST_F(Cli, ImportAndExportFailures) {
+    const std::string data = std::string(TAGDESK_TEST_DATA) + "/labeltext/";
+    ASSERT_EQ(Run({"create", file}).exit, 0);
+    const std::string missing = dir.File("none.txt");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", file, data + "empty-file/input.txt"},
+         1,
+         "File doesn't contain properly formatted labels."},
+        {{"import", file, missing},
+         1,
+         "An error occurred with file:  " + missing + ".\nThe file could not be located."},
+        {{"import", file, data + "sl4-two-labels/input.txt", "--format", "SL5"},
+         2,
+         "Unknown format \"SL5\"."},
+        {{"export", file, dir.File("out.txt")}, 2, "--format is required."},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = Run(c.arguments);
+        EXPECT_EQ(r.exit, c.exit) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Json({"stats", file}).object()["total"], 0);
 }

@@ -1,4 +1,5 @@
 #include "store/LabelFileSpec.h"
+#include "store/LabelTitle.h"
 #include "store/StoredLabel.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,20 @@ TEST(LabelFileSpec, ByteForByte) {
         90, 0, 4, 0, 0x03, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     const auto spec = LabelFileSpec();
     EXPECT_TRUE(std::equal(spec.begin(), spec.end(), expected));
+}
+
+TEST(LabelTitle, FromSpine) {
+    struct Case {
+        std::string spine, title;
+    };
+    const Case cases[] = {
+        {"QA\r\n76", "QA  76"},
+        {"ABCDEFGH", "ABCDEFGH"},
+        {"ABCDEFGHIJ", "ABCDEFGH J"}, // the ninth in a row gives way to a space
+        {"", ""},
+        {"A\nB", "A B"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TitleFromSpine(c.spine), c.title) << c.spine;
+    }
 }
