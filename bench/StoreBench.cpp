@@ -205,8 +205,8 @@ private:
 
     std::string m_path;
     sqlite3* m_db = nullptr;
-    sqlite3_stmt *m_count = nullptr, *m_countWhere = nullptr, *m_search = nullptr,
-                 *m_all = nullptr, *m_read = nullptr, *m_update = nullptr;
+    sqlite3_stmt *m_count = nullptr, *m_countWhere = nullptr, *m_search = nullptr, *m_all = nullptr,
+                 *m_read = nullptr, *m_update = nullptr;
 };
 
 void Report(const char* what, double ours, double direct, const char* note) {

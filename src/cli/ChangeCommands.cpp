@@ -113,8 +113,7 @@ std::string SpineOf(CLabelFile& file, int32_t key) {
 int ChangeEach(CliContext& context, CLabelFile& file, const QStringList& keys,
                const Change& change) {
     int exit = ExitSuccess;
-    const std::string_view failure =
-        change ? StoreMessages::NotUpdated : StoreMessages::NotDeleted;
+    const std::string_view failure = change ? StoreMessages::NotUpdated : StoreMessages::NotDeleted;
     for (const QString& text : keys) {
         int32_t key = 0;
         if (!ParseKey(text, key)) {
@@ -125,8 +124,7 @@ int ChangeEach(CliContext& context, CLabelFile& file, const QStringList& keys,
         const StoreResult read = file.ReadLabel(key, handle, true);
         if (read != StoreResult::Success) {
             exit = context.Fail(QString::fromStdString(
-                StoreMessages::ForRead(read, ForList(SpineOf(file, key)).toStdString(),
-                                       failure)));
+                StoreMessages::ForRead(read, ForList(SpineOf(file, key)).toStdString(), failure)));
             continue;
         }
         if (change) {

@@ -12,7 +12,9 @@
 
 namespace {
 
-QCommandLineOption JsonOption() { return {"json", "Write JSON."}; }
+QCommandLineOption JsonOption() {
+    return {"json", "Write JSON."};
+}
 
 void WriteJson(CliContext& context, const QJsonDocument& document) {
     context.Out() << document.toJson(QJsonDocument::Indented) << Qt::flush;
@@ -135,13 +137,17 @@ namespace {
 
 using TextField = std::pair<const char*, std::string LabelRecord::*>;
 
-const TextField kTextFields[] = {
-    {"Spine", &LabelRecord::Spine},           {"Pocket1Head", &LabelRecord::Pocket1Head},
-    {"Author1", &LabelRecord::Author1},       {"Title1", &LabelRecord::Title1},
-    {"Pocket2Head", &LabelRecord::Pocket2Head}, {"Author2", &LabelRecord::Author2},
-    {"Title2", &LabelRecord::Title2},         {"Extra1Text", &LabelRecord::Extra1Text},
-    {"Extra1Numbers", &LabelRecord::Extra1Numbers}, {"Extra2Text", &LabelRecord::Extra2Text},
-    {"Extra2Numbers", &LabelRecord::Extra2Numbers}};
+const TextField kTextFields[] = {{"Spine", &LabelRecord::Spine},
+                                 {"Pocket1Head", &LabelRecord::Pocket1Head},
+                                 {"Author1", &LabelRecord::Author1},
+                                 {"Title1", &LabelRecord::Title1},
+                                 {"Pocket2Head", &LabelRecord::Pocket2Head},
+                                 {"Author2", &LabelRecord::Author2},
+                                 {"Title2", &LabelRecord::Title2},
+                                 {"Extra1Text", &LabelRecord::Extra1Text},
+                                 {"Extra1Numbers", &LabelRecord::Extra1Numbers},
+                                 {"Extra2Text", &LabelRecord::Extra2Text},
+                                 {"Extra2Numbers", &LabelRecord::Extra2Numbers}};
 
 void WriteLabel(CliContext& context, int32_t key, const LabelRecord& r, bool json) {
     if (json) {
@@ -181,9 +187,8 @@ int RunShow(CliContext& context, const QStringList& arguments) {
     }
     int32_t key = 0;
     if (!ParseKey(parser.positionalArguments().at(1), key)) {
-        return context.UsageError("\"" + parser.positionalArguments().at(1) +
-                                      "\" is not a label key.",
-                                  parser);
+        return context.UsageError(
+            "\"" + parser.positionalArguments().at(1) + "\" is not a label key.", parser);
     }
     CLabelFile file;
     if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {

@@ -14,8 +14,8 @@ bool ToStored(const QString& typed, std::string& stored, QString& error) {
         const ala::ConversionProblem& problem = result.problems.front();
         error = QString("The character \"%1\" (U+%2) cannot be stored in a label.")
                     .arg(QString::fromUcs4(&problem.character, 1))
-                    .arg(QString::number(static_cast<uint>(problem.character), 16).toUpper(),
-                         4, QChar('0'));
+                    .arg(QString::number(static_cast<uint>(problem.character), 16).toUpper(), 4,
+                         QChar('0'));
         return false;
     }
     stored = result.text;

@@ -10,8 +10,7 @@ class SearchOptions {
 public:
     void AddTo(QCommandLineParser& parser) const;
     // The criteria the user gave; false with a message for a bad value.
-    bool Read(const QCommandLineParser& parser, RetrievalCriteria& criteria,
-              QString& error) const;
+    bool Read(const QCommandLineParser& parser, RetrievalCriteria& criteria, QString& error) const;
 
 private:
     QCommandLineOption m_spine{"spine", "Spines beginning with <text>.", "text"};
@@ -22,8 +21,8 @@ private:
     QCommandLineOption m_notMarked{"not-marked", "Labels not marked for print."};
     QCommandLineOption m_marked{"marked", "Labels marked for print."};
     QCommandLineOption m_printed{"printed", "Printed labels."};
-    QCommandLineOption m_order{"order", "Order: date (default), spine, author or title.",
-                               "order", "date"};
+    QCommandLineOption m_order{"order", "Order: date (default), spine, author or title.", "order",
+                               "date"};
 };
 
 // Runs a retrieval without taking locks: a single match comes back as a one-entry list too.

@@ -63,8 +63,7 @@ StoreResult InsertImported(CLabelFile& file, const LabelRecord& label, int64_t& 
     return result;
 }
 
-int ImportLabels(CliContext& context, CLabelFile& file, LabelTextFile& text,
-                 LabelFormat format) {
+int ImportLabels(CliContext& context, CLabelFile& file, LabelTextFile& text, LabelFormat format) {
     Progress progress(context);
     int count = 0;
     int64_t lastSecond = 0;
@@ -81,12 +80,11 @@ int ImportLabels(CliContext& context, CLabelFile& file, LabelTextFile& text,
                                        : StoreResult::Refused;
         if (read != ImportReadResult::LabelRead || result != StoreResult::Success) {
             progress.End();
-            context.Err() << (read != ImportReadResult::LabelRead
-                                  ? FromAscii(ImportMessages::ReadError)
-                              : result == StoreResult::DiskFull
-                                  ? FromAscii(StoreMessages::DiskFullNotCompleted) + "\n"
-                                  : WithSpine(StoreMessages::NotAdded, TitleFromSpine(label.Spine)) +
-                                        "\n");
+            context.Err()
+                << (read != ImportReadResult::LabelRead ? FromAscii(ImportMessages::ReadError)
+                    : result == StoreResult::DiskFull
+                        ? FromAscii(StoreMessages::DiskFullNotCompleted) + "\n"
+                        : WithSpine(StoreMessages::NotAdded, TitleFromSpine(label.Spine)) + "\n");
             return context.Fail(QString::fromStdString(
                                     ImportMessages::WithCount(ImportMessages::NotCompleted, count))
                                     .trimmed());

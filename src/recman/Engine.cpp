@@ -30,7 +30,9 @@ Backend* g_backend = nullptr;
 std::mutex g_blocksMutex;
 std::set<PositionBlock*> g_blocks;
 
-Backend& CurrentBackend() { return g_backend ? *g_backend : DefaultBackend(); }
+Backend& CurrentBackend() {
+    return g_backend ? *g_backend : DefaultBackend();
+}
 
 std::string PathFrom(const void* keyBuffer, uint16_t keyLength) {
     const auto* bytes = static_cast<const char*>(keyBuffer);
@@ -64,8 +66,8 @@ std::span<const uint8_t> InBuffer(const void* data, const uint16_t* dataLength) 
     return {static_cast<const uint8_t*>(data), *dataLength};
 }
 
-int GetRecord(RecordFile& file, uint16_t operation, bool lock, void* data,
-              uint16_t* dataLength, void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
+int GetRecord(RecordFile& file, uint16_t operation, bool lock, void* data, uint16_t* dataLength,
+              void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
     if (keyNumber < 0 || keyNumber >= static_cast<int>(file.Spec().keys.size())) {
         return Status::InvalidKeyNumber;
     }
@@ -75,8 +77,8 @@ int GetRecord(RecordFile& file, uint16_t operation, bool lock, void* data,
         if (!keyBuffer) {
             return Status::KeyBufferTooShort;
         }
-        status = file.GetEqual(keyNumber, {static_cast<const uint8_t*>(keyBuffer), keyLength},
-                               lock, record);
+        status = file.GetEqual(keyNumber, {static_cast<const uint8_t*>(keyBuffer), keyLength}, lock,
+                               record);
     } else {
         status = file.GetFirst(keyNumber, lock, record);
     }
@@ -112,8 +114,7 @@ int GetNextExtended(RecordFile& file, void* data, uint16_t* dataLength, int8_t k
     return status;
 }
 
-int OpenFile(std::unique_ptr<RecordFile>& slot, const void* keyBuffer,
-             uint16_t keyLength) {
+int OpenFile(std::unique_ptr<RecordFile>& slot, const void* keyBuffer, uint16_t keyLength) {
     if (slot) {
         return Status::InvalidOperation;
     }
@@ -158,9 +159,13 @@ Backend& DefaultBackend() {
     return backend;
 }
 
-void SetBackend(Backend* backend) { g_backend = backend; }
+void SetBackend(Backend* backend) {
+    g_backend = backend;
+}
 
-void SetDurableWrites(bool durable) { SqliteRecordFile::SetDurableWrites(durable); }
+void SetDurableWrites(bool durable) {
+    SqliteRecordFile::SetDurableWrites(durable);
+}
 
 PositionBlock::PositionBlock() {
     std::lock_guard guard(g_blocksMutex);
@@ -179,12 +184,14 @@ void CloseAll() {
     }
 }
 
-bool RemoveFile(const std::string& path) { return CurrentBackend().Remove(path); }
+bool RemoveFile(const std::string& path) {
+    return CurrentBackend().Remove(path);
+}
 
 int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLength,
          void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
-    const bool lock = operation >= Op::MultipleNoWaitLock &&
-                      operation < Op::MultipleNoWaitLock + 100;
+    const bool lock =
+        operation >= Op::MultipleNoWaitLock && operation < Op::MultipleNoWaitLock + 100;
     const uint16_t base = lock ? operation - Op::MultipleNoWaitLock : operation;
     if (lock && base != Op::GetEqual && base != Op::GetFirst) {
         return Status::InvalidOperation;

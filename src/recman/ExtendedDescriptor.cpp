@@ -62,8 +62,7 @@ std::vector<uint8_t> ExtendedDescriptor::Bytes(bool firstCall) const {
     return out;
 }
 
-std::vector<std::span<const uint8_t>>
-ExtendedDescriptor::Records(std::span<const uint8_t> answer) {
+std::vector<std::span<const uint8_t>> ExtendedDescriptor::Records(std::span<const uint8_t> answer) {
     std::vector<std::span<const uint8_t>> records;
     if (answer.size() < 2) {
         return records;

@@ -69,8 +69,8 @@ bool ReadTerm(Reader& in, FilterTerm& t) {
     return in.Ok() && ValidTerm(t);
 }
 
-std::span<const uint8_t> FieldOf(std::span<const uint8_t> record, uint16_t offset,
-                                 uint16_t length, std::vector<uint8_t>& scratch) {
+std::span<const uint8_t> FieldOf(std::span<const uint8_t> record, uint16_t offset, uint16_t length,
+                                 std::vector<uint8_t>& scratch) {
     if (size_t{offset} + length <= record.size()) {
         return record.subspan(offset, length);
     }
@@ -101,7 +101,9 @@ bool TermHolds(const FilterTerm& t, std::span<const uint8_t> record) {
     }
 }
 
-bool IsTextType(uint8_t type) { return type == KeyType::String || type == KeyType::ZString; }
+bool IsTextType(uint8_t type) {
+    return type == KeyType::String || type == KeyType::ZString;
+}
 
 // The key values a term bounds, or false when its comparison cannot be mapped onto the key's
 // order. `lower`/`upper` get encoded key values; records beyond them fail the term.
@@ -116,15 +118,15 @@ bool BoundOfTerm(const FilterTerm& t, const KeySpec& key, TermBound& b) {
         return false;
     }
     const uint8_t keyType = key.EffectiveType();
-    const bool wantsLower = t.comparison == kEqual || t.comparison == kGreater ||
-                            t.comparison == kGreaterOrEqual;
+    const bool wantsLower =
+        t.comparison == kEqual || t.comparison == kGreater || t.comparison == kGreaterOrEqual;
     const bool wantsUpper =
         t.comparison == kEqual || t.comparison == kLess || t.comparison == kLessOrEqual;
     if (!wantsLower && !wantsUpper) {
         return false;
     }
-    const bool sameOrder = t.type == keyType && (!IsTextType(keyType) ||
-                                                 t.caseInsensitive == key.IsCaseInsensitive());
+    const bool sameOrder =
+        t.type == keyType && (!IsTextType(keyType) || t.caseInsensitive == key.IsCaseInsensitive());
     if (sameOrder) {
         const std::string v = EncodeValue(keyType, key.IsCaseInsensitive(), t.value);
         if (wantsLower) {

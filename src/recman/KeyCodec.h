@@ -13,7 +13,9 @@ namespace recman {
 // The engine stores these in indexed columns so that SQLite's own indexes give key order.
 
 // Upper-cases a to z; every other byte is left alone.
-inline uint8_t FoldCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+inline uint8_t FoldCase(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 // Encodes `value` (the key's length of bytes) as a value of a key of type `type`.
 std::string EncodeValue(uint8_t type, bool caseInsensitive, std::span<const uint8_t> value);

@@ -8,7 +8,9 @@
 
 namespace recman {
 
-RecordLocks::~RecordLocks() { Close(); }
+RecordLocks::~RecordLocks() {
+    Close();
+}
 
 int RecordLocks::Open(const std::string& lockPath) {
     Close();

@@ -29,8 +29,12 @@ constexpr size_t kMaxRecordLength = 65535;
 std::atomic<bool> g_indexSkipping{true};
 std::atomic<bool> g_durableWrites{true};
 
-std::string LockPathOf(const std::string& path) { return path + "-lock"; }
-std::string JournalPathOf(const std::string& path) { return path + "-journal"; }
+std::string LockPathOf(const std::string& path) {
+    return path + "-lock";
+}
+std::string JournalPathOf(const std::string& path) {
+    return path + "-journal";
+}
 
 int MapError(int rc) {
     switch (rc & 0xFF) {
@@ -66,8 +70,7 @@ void SyncFolderOf(const std::string& path) {
 int CheckHeader(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? Status::FileNotFound
-                                                   : Status::PermissionError;
+        return errno == ENOENT || errno == ENOTDIR ? Status::FileNotFound : Status::PermissionError;
     }
     if (!S_ISREG(st.st_mode)) {
         return Status::NotAnEngineFile;
@@ -109,7 +112,9 @@ int ApplyConnectionSettings(sqlite3* db) {
     return rc;
 }
 
-std::string Column(size_t key) { return "k" + std::to_string(key); }
+std::string Column(size_t key) {
+    return "k" + std::to_string(key);
+}
 
 std::string SchemaSql(const FileSpec& spec) {
     std::string sql = "CREATE TABLE records(pos INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -122,8 +127,7 @@ std::string SchemaSql(const FileSpec& spec) {
         if (spec.keys[k].AllowsDuplicates()) {
             sql += "CREATE INDEX records_" + Column(k) + " ON records(" + Column(k) + ", pos);";
         } else {
-            sql += "CREATE UNIQUE INDEX records_" + Column(k) + " ON records(" + Column(k) +
-                   ");";
+            sql += "CREATE UNIQUE INDEX records_" + Column(k) + " ON records(" + Column(k) + ");";
         }
     }
     sql += "CREATE TABLE recman_file(id INTEGER PRIMARY KEY CHECK (id = 1), magic TEXT NOT "
@@ -134,20 +138,20 @@ std::string SchemaSql(const FileSpec& spec) {
 // Builds a new file at `path`, which must not exist yet.
 int BuildFile(const std::string& path, const FileSpec& spec) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         rc = ApplyConnectionSettings(db);
     }
     if (rc == SQLITE_OK) {
         rc = Exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                          ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                          ";BEGIN;" + SchemaSql(spec));
+                          ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";BEGIN;" +
+                          SchemaSql(spec));
     }
     if (rc == SQLITE_OK) {
         sqlite3_stmt* insert = nullptr;
-        rc = sqlite3_prepare_v2(db, "INSERT INTO recman_file VALUES(1, ?1, ?2, ?3)", -1,
-                                &insert, nullptr);
+        rc = sqlite3_prepare_v2(db, "INSERT INTO recman_file VALUES(1, ?1, ?2, ?3)", -1, &insert,
+                                nullptr);
         const auto block = spec.Serialize();
         if (rc == SQLITE_OK) {
             sqlite3_bind_text(insert, 1, kMagic, -1, SQLITE_STATIC);
@@ -162,9 +166,9 @@ int BuildFile(const std::string& path, const FileSpec& spec) {
         rc = Exec(db, "COMMIT");
     }
     sqlite3_close(db);
-    return rc == SQLITE_OK ? Status::Success : (MapError(rc) == Status::DiskFull
-                                                    ? Status::DiskFull
-                                                    : Status::CreateError);
+    return rc == SQLITE_OK
+               ? Status::Success
+               : (MapError(rc) == Status::DiskFull ? Status::DiskFull : Status::CreateError);
 }
 
 // A new name beside `path` that no file has yet; the file is made empty so no one else takes it.
@@ -214,9 +218,13 @@ struct SqliteRecordFile::Scan {
     }
 };
 
-void SqliteRecordFile::SetIndexSkipping(bool enabled) { g_indexSkipping = enabled; }
+void SqliteRecordFile::SetIndexSkipping(bool enabled) {
+    g_indexSkipping = enabled;
+}
 
-void SqliteRecordFile::SetDurableWrites(bool durable) { g_durableWrites = durable; }
+void SqliteRecordFile::SetDurableWrites(bool durable) {
+    g_durableWrites = durable;
+}
 
 SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileSpec spec)
     : m_db(db), m_spec(std::move(spec)), m_statements(db) {
@@ -246,8 +254,8 @@ void SqliteRecordFile::BuildStatements() {
             const std::string where = " FROM records WHERE " + after(inclusive);
             s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
             s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
-            s.probeBelow[inclusive] = "SELECT pos, " + c + where + " AND " + c +
-                                      " < ?3 ORDER BY " + order + " LIMIT 1 OFFSET ?4";
+            s.probeBelow[inclusive] = "SELECT pos, " + c + where + " AND " + c + " < ?3 ORDER BY " +
+                                      order + " LIMIT 1 OFFSET ?4";
             s.countBelow[inclusive] = "SELECT count(*)" + where + " AND " + c + " < ?3";
         }
         s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " +
@@ -263,8 +271,8 @@ void SqliteRecordFile::BuildStatements() {
         sets += ", " + Column(k) + " = ?" + n;
     }
     m_insertSql = "INSERT INTO records(" + columns + ") VALUES(" + values + ")";
-    m_updateSql = "UPDATE records SET " + sets + " WHERE pos = ?" +
-                  std::to_string(m_spec.keys.size() + 2);
+    m_updateSql =
+        "UPDATE records SET " + sets + " WHERE pos = ?" + std::to_string(m_spec.keys.size() + 2);
 }
 
 int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
@@ -272,8 +280,8 @@ int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>&
         return status;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return Status::PermissionError;
     }
@@ -286,8 +294,8 @@ int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>&
     if (status == Status::Success) {
         sqlite3_stmt* query = nullptr;
         status = Status::NotAnEngineFile;
-        if (sqlite3_prepare_v2(db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
-                               -1, &query, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT magic, version, spec FROM recman_file WHERE id = 1", -1,
+                               &query, nullptr) == SQLITE_OK &&
             sqlite3_step(query) == SQLITE_ROW) {
             const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
             const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
@@ -439,7 +447,7 @@ int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> re
         return MapError(rc);
     }
     return position != 0 && sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
-                                                         : Status::Success;
+                                                       : Status::Success;
 }
 
 int SqliteRecordFile::Update(std::span<const uint8_t> record) {
@@ -482,8 +490,7 @@ int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record) {
     const auto old = use.Blob(0);
     for (const auto& key : m_spec.keys) {
         if (!key.IsModifiable() &&
-            std::memcmp(old.data() + key.Offset(), record.data() + key.Offset(), key.length) !=
-                0) {
+            std::memcmp(old.data() + key.Offset(), record.data() + key.Offset(), key.length) != 0) {
             return Status::KeyNotModifiable;
         }
     }
@@ -503,7 +510,7 @@ int SqliteRecordFile::Delete() {
         StatementUse use(m_statements.Get("DELETE FROM records WHERE pos = ?1"));
         use.Bind(1, m_position);
         const int rc = use.Step();
-        status = rc != SQLITE_DONE              ? MapError(rc)
+        status = rc != SQLITE_DONE            ? MapError(rc)
                  : sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
                                               : Status::Success;
     }
@@ -583,7 +590,9 @@ int SqliteRecordFile::Unlock(uint32_t position) {
     return m_locks.Release(position) ? Status::Success : Status::LockError;
 }
 
-void SqliteRecordFile::UnlockAll() { m_locks.ReleaseAll(); }
+void SqliteRecordFile::UnlockAll() {
+    m_locks.ReleaseAll();
+}
 
 int SqliteRecordFile::GetNextExtended(int keyNumber, const ExtendedRequest& request,
                                       std::string& answer) {
@@ -618,8 +627,8 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
     const ExtendedRequest& request = scan.request;
     Cursor from{m_key, m_position, request.startAtCurrent};
     if (bounds.lower) {
-        const int status = SkipRejected(keyNumber, from, &*bounds.lower, bounds.lowerExclusive,
-                                        scan);
+        const int status =
+            SkipRejected(keyNumber, from, &*bounds.lower, bounds.lowerExclusive, scan);
         if (status != Status::Success) {
             return status;
         }
@@ -732,6 +741,5 @@ int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std:
     scan.rejected += static_cast<uint32_t>(skipped);
     return probe(skipped - 1, found);
 }
-
 
 } // namespace recman

@@ -84,8 +84,7 @@ StoreResult CLabelFile::Open(const std::string& path) {
     auto key = PathBuffer(full);
     uint16_t length = 0;
     const int status = Engine(recman::Op::Open, nullptr, &length, key.data(),
-                              static_cast<uint16_t>(key.size()),
-                              static_cast<int8_t>(full.size()));
+                              static_cast<uint16_t>(key.size()), static_cast<int8_t>(full.size()));
     if (status == recman::Status::FileNotFound) {
         return StoreResult::FileNotFound;
     }
@@ -127,8 +126,7 @@ int CLabelFile::GetEqual(int32_t key, bool lock) {
     return Engine(operation, data.data(), &length, keyBuffer.data(), kKeyBufferLength, 0);
 }
 
-StoreResult CLabelFile::ReadLabel(int32_t key, std::unique_ptr<CLabelHandle>& handle,
-                                  bool lock) {
+StoreResult CLabelFile::ReadLabel(int32_t key, std::unique_ptr<CLabelHandle>& handle, bool lock) {
     if (lock && IsLocked(key)) {
         return StoreResult::LockedByYou;
     }
@@ -194,7 +192,9 @@ bool CLabelFile::IsLocked(int32_t key) const {
                        [key](const CLabelHandle* h) { return h->Key() == key; });
 }
 
-void CLabelFile::AddLocked(CLabelHandle* handle) { m_lockedLabels.push_back(handle); }
+void CLabelFile::AddLocked(CLabelHandle* handle) {
+    m_lockedLabels.push_back(handle);
+}
 
 void CLabelFile::RemoveLocked(int32_t key) {
     const auto it = std::find_if(m_lockedLabels.begin(), m_lockedLabels.end(),

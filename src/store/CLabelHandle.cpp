@@ -5,8 +5,7 @@
 
 #include <array>
 
-CLabelHandle::CLabelHandle(const LabelRecord& record, CLabelFile* file, int32_t key,
-                           bool locked)
+CLabelHandle::CLabelHandle(const LabelRecord& record, CLabelFile* file, int32_t key, bool locked)
     : m_record(record), m_file(file), m_key(key), m_locked(locked) {}
 
 CLabelHandle::~CLabelHandle() {
@@ -41,8 +40,7 @@ int CLabelHandle::Update() {
     }
     std::array<uint8_t, 255> key{};
     uint16_t length = static_cast<uint16_t>(data.size());
-    return m_file->Engine(recman::Op::Update, data.data(), &length, key.data(), key.size(), -1) ==
-                   0
+    return m_file->Engine(recman::Op::Update, data.data(), &length, key.data(), key.size(), -1) == 0
                ? 0
                : 1;
 }

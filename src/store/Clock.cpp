@@ -22,7 +22,9 @@ const Clock& Clock::Current() {
     return g_clock ? *g_clock : systemClock;
 }
 
-void Clock::SetCurrent(const Clock* clock) { g_clock = clock; }
+void Clock::SetCurrent(const Clock* clock) {
+    g_clock = clock;
+}
 
 int64_t WaitForNextSecond(int64_t previous) {
     for (;;) {

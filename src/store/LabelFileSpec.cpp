@@ -12,10 +12,7 @@ std::array<uint8_t, 112> LabelFileSpec() {
     spec.keys = {
         {1, 4, 0x0100, 1},   // added time: integer, unique, not modifiable
         {5, 27, 0x0403, 11}, // spine: case-insensitive string over all 27 bytes
-        {32, 27, 0x0503, 11},
-        {59, 27, 0x0503, 11},
-        {86, 4, 0x0103, 1},
-        {90, 4, 0x0103, 1},
+        {32, 27, 0x0503, 11}, {59, 27, 0x0503, 11}, {86, 4, 0x0103, 1}, {90, 4, 0x0103, 1},
     };
     const auto bytes = spec.Serialize();
     std::array<uint8_t, 112> block{};

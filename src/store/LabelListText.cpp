@@ -12,7 +12,9 @@ std::string CopiesCell(int32_t copies) {
     return text;
 }
 
-std::string EditCell(int32_t editStatus) { return editStatus == NotEdited ? "-" : "y"; }
+std::string EditCell(int32_t editStatus) {
+    return editStatus == NotEdited ? "-" : "y";
+}
 
 std::string PrintCell(int32_t printStatus) {
     switch (printStatus) {

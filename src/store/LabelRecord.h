@@ -29,11 +29,10 @@ struct LabelRecord {
     int32_t PrintStatus = NotMarked;
 
     LabelRecord() = default;
-    LabelRecord(std::string spine, std::string pocket1Head, std::string author1,
-                std::string title1, std::string pocket2Head, std::string author2,
-                std::string title2, int32_t copies, std::string extra1Text,
-                std::string extra1Numbers, std::string extra2Text, std::string extra2Numbers,
-                int32_t editStatus, int32_t printStatus);
+    LabelRecord(std::string spine, std::string pocket1Head, std::string author1, std::string title1,
+                std::string pocket2Head, std::string author2, std::string title2, int32_t copies,
+                std::string extra1Text, std::string extra1Numbers, std::string extra2Text,
+                std::string extra2Numbers, int32_t editStatus, int32_t printStatus);
 
     bool operator==(const LabelRecord&) const = default;
 };

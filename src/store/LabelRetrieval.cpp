@@ -89,7 +89,7 @@ ExtendedDescriptor RetrievalDescriptor(const RetrievalCriteria& c) {
     }
     d.EndTerms();
     d.SetLimits(kRejectLimit, kRetrieveRecords);
-    const std::pair<uint16_t, uint16_t> fields[] = {{4, 0},  {27, 4},  {27, 31}, {27, 58},
+    const std::pair<uint16_t, uint16_t> fields[] = {{4, 0},  {27, 4}, {27, 31}, {27, 58},
                                                     {4, 85}, {4, 89}, {4, 93}};
     for (const auto& [length, offset] : fields) {
         d.AddField(length, offset);
@@ -130,8 +130,8 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     std::vector<uint8_t> data(kRetrieveBuffer);
     std::array<uint8_t, 255> key{};
     uint16_t length = kRetrieveBuffer;
-    int status = Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(),
-                        keyNumber);
+    int status =
+        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
     if (status == recman::Status::EndOfFile) {
         return StoreResult::Success;
     }
@@ -144,8 +144,8 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
         const std::vector<uint8_t> request = descriptor.Bytes(first);
         std::copy(request.begin(), request.end(), data.begin());
         length = kRetrieveBuffer;
-        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(),
-                        key.size(), keyNumber);
+        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(), key.size(),
+                        keyNumber);
         if (!IsAnswer(status)) {
             list.clear();
             return StoreResult::Refused;
@@ -212,8 +212,8 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
         const std::vector<uint8_t> request = descriptor.Bytes(first);
         std::copy(request.begin(), request.end(), data.begin());
         length = kCountBuffer;
-        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(),
-                        key.size(), keyNumber);
+        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(), key.size(),
+                        keyNumber);
         if (!IsAnswer(status)) {
             return 1;
         }

@@ -15,7 +15,8 @@ inline constexpr std::string_view DeletedByAnother = "Record \"%s\" has been del
 inline constexpr std::string_view NotUpdated = "Record \"%s\" could not be updated.";
 inline constexpr std::string_view NotDeleted = "Record \"%s\" could not be deleted.";
 inline constexpr std::string_view NotAdded = "Record \"%s\" could not be added to label file.";
-inline constexpr std::string_view SaveFailed = "An error was encountered while\r\nsaving the record";
+inline constexpr std::string_view SaveFailed =
+    "An error was encountered while\r\nsaving the record";
 inline constexpr std::string_view DiskFullNotCompleted = "Disk is full.\nOperation not completed.";
 inline constexpr std::string_view CopiesRange = "Please enter a value in the range of 1 to 999.";
 inline constexpr std::string_view FileNotFound = "File not found.";

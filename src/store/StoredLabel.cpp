@@ -24,9 +24,9 @@ int32_t GetLE32(std::span<const uint8_t> in, size_t at) {
 
 // The texts in stored order.
 std::array<std::string LabelRecord::*, 11> StoredOrder() {
-    return {&LabelRecord::Spine,       &LabelRecord::Author1,       &LabelRecord::Title1,
-            &LabelRecord::Pocket1Head, &LabelRecord::Pocket2Head,   &LabelRecord::Author2,
-            &LabelRecord::Title2,      &LabelRecord::Extra1Text,    &LabelRecord::Extra1Numbers,
+    return {&LabelRecord::Spine,       &LabelRecord::Author1,      &LabelRecord::Title1,
+            &LabelRecord::Pocket1Head, &LabelRecord::Pocket2Head,  &LabelRecord::Author2,
+            &LabelRecord::Title2,      &LabelRecord::Extra1Text,   &LabelRecord::Extra1Numbers,
             &LabelRecord::Extra2Text,  &LabelRecord::Extra2Numbers};
 }
 

@@ -39,8 +39,8 @@ TEST_F(Cli, MakesListsAndChangesLabels) {
     ASSERT_EQ(Run({"create", file}).exit, 0);
     const std::string first = Add({"--spine", "QA\\n76.73", "--author1", "Brontë, Charlotte",
                                    "--title1", "Jane Eyre", "--copies", "2", "--edited"});
-    const std::string second = Add({"--spine", "PS 3545", "--author1", "Wharton, Edith",
-                                    "--title1", "The age of innocence", "--marked"});
+    const std::string second = Add({"--spine", "PS 3545", "--author1", "Wharton, Edith", "--title1",
+                                    "The age of innocence", "--marked"});
     ASSERT_NE(first, second);
 
     EXPECT_EQ(Json({"stats", file}).object(),
@@ -48,10 +48,13 @@ TEST_F(Cli, MakesListsAndChangesLabels) {
 
     const QJsonArray rows = Json({"list", file, "--order", "spine"}).array();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toObject(),
-              (QJsonObject{{"key", std::stoi(second)}, {"spine", "PS 3545"},
-                           {"author1", "Wharton, Edith"}, {"title1", "The age of innocence"},
-                           {"copies", "  1"}, {"edit", "-"}, {"print", "r"}}));
+    EXPECT_EQ(rows[0].toObject(), (QJsonObject{{"key", std::stoi(second)},
+                                               {"spine", "PS 3545"},
+                                               {"author1", "Wharton, Edith"},
+                                               {"title1", "The age of innocence"},
+                                               {"copies", "  1"},
+                                               {"edit", "-"},
+                                               {"print", "r"}}));
     EXPECT_EQ(rows[1].toObject()["spine"], "QA 76.73");
     EXPECT_EQ(rows[1].toObject()["author1"], "Brontë, Charlotte");
 
@@ -154,8 +157,8 @@ TEST_F(Cli, ImportsAndExportsLabelTextFiles) {
     const QJsonArray copied = Json({"list", copy}).array();
     ASSERT_EQ(copied.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        QJsonObject a = Json({"show", file, std::to_string(rows[i].toObject()["key"].toInt())})
-                            .object();
+        QJsonObject a =
+            Json({"show", file, std::to_string(rows[i].toObject()["key"].toInt())}).object();
         QJsonObject b =
             Json({"show", copy, std::to_string(copied[i].toObject()["key"].toInt())}).object();
         a.remove("key");

@@ -71,7 +71,9 @@ public:
         return recman::Call(recman::Op::Open, m_block, nullptr, nullptr, key.data(),
                             static_cast<uint16_t>(key.size()), 0);
     }
-    int Close() { return recman::Call(recman::Op::Close, m_block, nullptr, nullptr, nullptr, 0, 0); }
+    int Close() {
+        return recman::Call(recman::Op::Close, m_block, nullptr, nullptr, nullptr, 0, 0);
+    }
     int Insert(const Row& row, int8_t keyNumber = 0) { return InsertBytes(row.Bytes(), keyNumber); }
     int InsertBytes(std::vector<uint8_t> bytes, int8_t keyNumber = 0) {
         uint16_t length = static_cast<uint16_t>(bytes.size());
@@ -121,8 +123,8 @@ public:
         auto bytes = descriptor.Bytes(first);
         std::copy(bytes.begin(), bytes.end(), data.begin());
         uint16_t length = bufferLength;
-        const int status = recman::Call(recman::Op::GetNextExtended, m_block, data.data(),
-                                        &length, m_key, 255, keyNumber);
+        const int status = recman::Call(recman::Op::GetNextExtended, m_block, data.data(), &length,
+                                        m_key, 255, keyNumber);
         ids.clear();
         if (status == 0 || status == 9 || status == 60) {
             for (auto record : recman::ExtendedDescriptor::Records({data.data(), length})) {
@@ -141,8 +143,7 @@ private:
         m_data.assign(1500, 0);
         uint16_t length = 1500;
         const uint16_t op = lock ? operation + recman::Op::MultipleNoWaitLock : operation;
-        const int status =
-            recman::Call(op, m_block, m_data.data(), &length, m_key, 255, keyNumber);
+        const int status = recman::Call(op, m_block, m_data.data(), &length, m_key, 255, keyNumber);
         m_data.resize(status == 0 ? length : 0);
         return status;
     }

@@ -128,8 +128,8 @@ TEST(EngineFiles, OpenReportsMissingAndForeignFilesAndLeavesThemAlone) {
     WriteWholeFile(dir.File("random.lbl"), random);
     WriteWholeFile(dir.File("header-only.lbl"), std::string("SQLite format 3\0", 16));
 
-    const std::string files[] = {"text.lbl", "empty.lbl", "random.lbl", "header-only.lbl",
-                                 "other.db", "cut.dat"};
+    const std::string files[] = {"text.lbl",        "empty.lbl", "random.lbl",
+                                 "header-only.lbl", "other.db",  "cut.dat"};
     for (const auto& name : files) {
         const std::string before = ReadWholeFile(dir.File(name));
         EngineFile f;

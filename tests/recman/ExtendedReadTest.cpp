@@ -12,7 +12,9 @@ using D = ExtendedDescriptor;
 
 namespace {
 
-std::string Int16Bytes(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+std::string Int16Bytes(int16_t v) {
+    return std::string(reinterpret_cast<const char*>(&v), 2);
+}
 std::string Name8(const std::string& s) {
     std::string v = s;
     v.resize(8, '\0');
@@ -26,8 +28,8 @@ protected:
         ASSERT_EQ(file.Create(path), Status::Success);
         ASSERT_EQ(file.Open(path), Status::Success);
         const int16_t groups[] = {0, 0, 0, 0, 1, 2, 0, 0, 1, 2};
-        const char* names[] = {"ann", "Bob", "carl", "Dora", "eve", "Fay", "gus", "Hal",
-                               "ivy", "Jon"};
+        const char* names[] = {"ann", "Bob", "carl", "Dora", "eve",
+                               "Fay", "gus", "Hal",  "ivy",  "Jon"};
         for (int i = 0; i < 10; ++i) {
             ASSERT_EQ(file.Insert({i + 1, names[i], groups[i], "", ""}), Status::Success);
         }

@@ -7,8 +7,7 @@ using namespace recman;
 
 namespace {
 
-std::vector<uint8_t> Block(uint16_t recordLength, uint16_t pageSize,
-                           std::vector<KeySpec> keys) {
+std::vector<uint8_t> Block(uint16_t recordLength, uint16_t pageSize, std::vector<KeySpec> keys) {
     FileSpec spec;
     spec.recordLength = recordLength;
     spec.pageSize = pageSize;

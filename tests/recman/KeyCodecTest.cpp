@@ -8,7 +8,9 @@ using namespace recman;
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 std::vector<uint8_t> RandomBytes(std::mt19937& rng, size_t n, bool smallAlphabet) {
     // A small alphabet with zeros and both cases makes equal prefixes and case ties common.
@@ -56,8 +58,7 @@ TEST(KeyCodec, ComparesAsTheTypeSays) {
     auto bytes = [](std::initializer_list<uint8_t> l) { return std::vector<uint8_t>(l); };
     // Signed little-endian: -1 < 1 although 0xFF > 0x01.
     EXPECT_LT(CompareValues(KeyType::Integer, false, bytes({0xFF, 0xFF}), bytes({1, 0})), 0);
-    EXPECT_GT(CompareValues(KeyType::UnsignedBinary, false, bytes({0xFF, 0xFF}), bytes({1, 0})),
-              0);
+    EXPECT_GT(CompareValues(KeyType::UnsignedBinary, false, bytes({0xFF, 0xFF}), bytes({1, 0})), 0);
     // Little-endian: 256 > 255.
     EXPECT_GT(CompareValues(KeyType::Integer, false, bytes({0, 1}), bytes({255, 0})), 0);
     // Case folding covers a-z only.
@@ -66,8 +67,7 @@ TEST(KeyCodec, ComparesAsTheTypeSays) {
     // A zero-terminated string ends at its zero; a plain string does not.
     EXPECT_EQ(CompareValues(KeyType::ZString, false, bytes({'a', 0, 'x'}), bytes({'a', 0, 'y'})),
               0);
-    EXPECT_LT(CompareValues(KeyType::String, false, bytes({'a', 0, 'x'}), bytes({'a', 0, 'y'})),
-              0);
+    EXPECT_LT(CompareValues(KeyType::String, false, bytes({'a', 0, 'x'}), bytes({'a', 0, 'y'})), 0);
     // '_' sorts after upper-case letters: folding goes to upper case.
     EXPECT_GT(CompareValues(KeyType::String, true, bytes({'_'}), bytes({'a'})), 0);
 }

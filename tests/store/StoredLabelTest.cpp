@@ -1,14 +1,14 @@
+#include "store/StoredLabel.h"
 #include "store/LabelFileSpec.h"
 #include "store/LabelTitle.h"
-#include "store/StoredLabel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 LabelRecord Sample() {
-    return LabelRecord("QA\r\n76.73", "Ref", "Smith, John", "A book", "P2", "A2", "T2", 3,
-                       "E1", "1-2", "E2", "3,4", Edited, Marked);
+    return LabelRecord("QA\r\n76.73", "Ref", "Smith, John", "A book", "P2", "A2", "T2", 3, "E1",
+                       "1-2", "E2", "3,4", Edited, Marked);
 }
 
 std::string Bytes(const std::vector<uint8_t>& v, size_t from, size_t length) {
@@ -78,16 +78,15 @@ TEST(StoredLabel, ShortRecordsReadAsWhatTheyHold) {
 }
 
 TEST(LabelFileSpec, ByteForByte) {
-    const uint8_t expected[112] = {
-        97, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0x21, 0, 0, 0, 0, 0,
-        // key 0: position 1, length 4, flags 0x0100, type 1 (integer)
-        1, 0, 4, 0, 0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,
-        // key 1: position 5, length 27, flags 0x0403, type 11
-        5, 0, 27, 0, 0x03, 0x04, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0,
-        32, 0, 27, 0, 0x03, 0x05, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0,
-        59, 0, 27, 0, 0x03, 0x05, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0,
-        86, 0, 4, 0, 0x03, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,
-        90, 0, 4, 0, 0x03, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    const uint8_t expected[112] = {97, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0x21, 0, 0, 0, 0, 0,
+                                   // key 0: position 1, length 4, flags 0x0100, type 1 (integer)
+                                   1, 0, 4, 0, 0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,
+                                   // key 1: position 5, length 27, flags 0x0403, type 11
+                                   5, 0, 27, 0, 0x03, 0x04, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0, 32, 0,
+                                   27, 0, 0x03, 0x05, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0, 59, 0, 27, 0,
+                                   0x03, 0x05, 0, 0, 0, 0, 11, 0, 0, 0, 0, 0, 86, 0, 4, 0, 0x03,
+                                   0x01, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 90, 0, 4, 0, 0x03, 0x01, 0,
+                                   0, 0, 0, 1, 0, 0, 0, 0, 0};
     const auto spec = LabelFileSpec();
     EXPECT_TRUE(std::equal(spec.begin(), spec.end(), expected));
 }
