@@ -167,6 +167,10 @@ void SetDurableWrites(bool durable) {
     SqliteRecordFile::SetDurableWrites(durable);
 }
 
+void SetPageLimit(unsigned pages) {
+    SqliteRecordFile::SetPageLimit(pages);
+}
+
 PositionBlock::PositionBlock() {
     std::lock_guard guard(g_blocksMutex);
     g_blocks.insert(this);

@@ -76,6 +76,10 @@ void CloseAll();
 // building large test and benchmark files quickly, never for users' files.
 void SetDurableWrites(bool durable);
 
+// Files opened from now on may grow to at most `pages` pages (0: no limit) and report a full
+// disk beyond: for tests of what a full disk does.
+void SetPageLimit(unsigned pages);
+
 // Chooses the backend Open, Create and RemoveFile work through; the default one keeps files on
 // disk. Not owned; must outlive every open file.
 void SetBackend(Backend* backend);

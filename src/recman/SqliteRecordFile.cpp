@@ -28,6 +28,7 @@ constexpr size_t kMaxRecordLength = 65535;
 
 std::atomic<bool> g_indexSkipping{true};
 std::atomic<bool> g_durableWrites{true};
+std::atomic<unsigned> g_pageLimit{0};
 
 std::string LockPathOf(const std::string& path) {
     return path + "-lock";
@@ -108,6 +109,9 @@ int ApplyConnectionSettings(sqlite3* db) {
     // changes the file).
     if (rc == SQLITE_OK) {
         rc = Exec(db, "PRAGMA mmap_size=268435456; PRAGMA cache_size=-65536");
+    }
+    if (rc == SQLITE_OK && g_pageLimit != 0) {
+        rc = Exec(db, "PRAGMA max_page_count=" + std::to_string(g_pageLimit));
     }
     return rc;
 }
@@ -224,6 +228,10 @@ void SqliteRecordFile::SetIndexSkipping(bool enabled) {
 
 void SqliteRecordFile::SetDurableWrites(bool durable) {
     g_durableWrites = durable;
+}
+
+void SqliteRecordFile::SetPageLimit(unsigned pages) {
+    g_pageLimit = pages;
 }
 
 SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileSpec spec)

@@ -31,6 +31,8 @@ public:
     static void SetIndexSkipping(bool enabled);
     // See recman::SetDurableWrites.
     static void SetDurableWrites(bool durable);
+    // See recman::SetPageLimit.
+    static void SetPageLimit(unsigned pages);
 
     const FileSpec& Spec() const override { return m_spec; }
     int Insert(std::span<const uint8_t> record, int keyNumber) override;

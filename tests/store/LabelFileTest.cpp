@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "recman/Engine.h"
 #include "store/StoredLabel.h"
 
 using R = StoreResult;
@@ -151,4 +152,32 @@ TEST_F(StoreTest, HandleOutlivingItsFileIsForgottenWhenDestroyed) {
     ASSERT_EQ(file.Open(path), R::Success);
     std::unique_ptr<CLabelHandle> again;
     EXPECT_EQ(file.ReadLabel(key, again, true), R::Success);
+}
+
+TEST_F(StoreTest, FullDiskKeepsWhatWasWritten) {
+    ASSERT_EQ(file.Close(), R::Success);
+    const auto pages = std::filesystem::file_size(path) / 4096;
+    recman::SetPageLimit(static_cast<unsigned>(pages + 2));
+    ASSERT_EQ(file.Open(path), R::Success);
+    recman::SetPageLimit(0);
+    LabelRecord label;
+    label.Title2 = std::string(1000, 't');
+    std::vector<int32_t> stored;
+    R result = R::Success;
+    while (result == R::Success && stored.size() < 100) {
+        std::unique_ptr<CLabelHandle> handle;
+        result = file.InsertLabel(label, handle);
+        if (result == R::Success) {
+            stored.push_back(handle->Key());
+        } else {
+            EXPECT_FALSE(handle); // nothing was written
+        }
+    }
+    EXPECT_EQ(result, R::DiskFull);
+    ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(file.Close(), R::Success);
+    ASSERT_EQ(file.Open(path), R::Success);
+    EXPECT_EQ(file.GetLabelCount(), static_cast<int32_t>(stored.size()));
+    std::unique_ptr<CLabelHandle> handle;
+    EXPECT_EQ(file.InsertLabel(label, handle), R::Success);
 }
