@@ -2,16 +2,12 @@
 #include "Commands.h"
 #include "LibraryText.h"
 
-#include "store/Clock.h"
+#include "store/LabelInsertion.h"
 #include "store/StoreMessages.h"
 
 #include <functional>
 
 namespace {
-
-// How often an insert is tried again in a later second: labels are keyed by their second, so
-// one made a moment ago by this or another program takes it.
-constexpr int kInsertAttempts = 3;
 
 struct TextOption {
     const char* name;
@@ -28,21 +24,6 @@ const TextOption kTextOptions[] = {
     {"author2", "Author 2.", &LabelRecord::Author2},
     {"title2", "Title 2.", &LabelRecord::Title2},
 };
-
-StoreResult InsertInOwnSecond(CLabelFile& file, const LabelRecord& label,
-                              std::unique_ptr<CLabelHandle>& handle) {
-    StoreResult result = StoreResult::Refused;
-    for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
-        if (attempt > 0) {
-            WaitForNextSecond(Clock::Current().NowSeconds());
-        }
-        result = file.InsertLabel(label, handle);
-        if (result != StoreResult::Refused || handle) {
-            break;
-        }
-    }
-    return result;
-}
 
 bool ReadCopies(const QString& text, int32_t& copies) {
     bool ok = false;
@@ -83,7 +64,7 @@ int RunAdd(CliContext& context, const QStringList& arguments) {
         return ExitFailure;
     }
     std::unique_ptr<CLabelHandle> handle;
-    const StoreResult result = InsertInOwnSecond(file, label, handle);
+    const StoreResult result = InsertLabelInFreeSecond(file, label, handle);
     if (!handle) {
         return context.Fail(result == StoreResult::DiskFull
                                 ? FromAscii(StoreMessages::DiskFullNotCompleted)

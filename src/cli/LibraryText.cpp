@@ -1,7 +1,6 @@
 #include "LibraryText.h"
 
-#include "ala/AlaDisplayToUnicode.h"
-#include "ala/DisplayCode.h"
+#include "ala/DisplayText.h"
 #include "ala/Marc8ToUnicode.h"
 #include "ala/UnicodeToMarc8.h"
 
@@ -23,7 +22,7 @@ bool ToStored(const QString& typed, std::string& stored, QString& error) {
 }
 
 QString ForList(const std::string& stored) {
-    return QString::fromStdString(ala::AlaDisplayToUnicode(ala::MarcToAlaDisplay(stored)));
+    return QString::fromStdString(ala::DisplayText(stored));
 }
 
 QString ForEditing(const std::string& stored) {
