@@ -1,5 +1,6 @@
 #include "store/StoredLabel.h"
 #include "store/LabelFileSpec.h"
+#include "store/LabelTextSteps.h"
 #include "store/LabelTitle.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,26 @@ TEST(LabelTitle, FromSpine) {
     for (const auto& c : cases) {
         EXPECT_EQ(TitleFromSpine(c.spine), c.title) << c.spine;
     }
+}
+
+TEST(LabelTextSteps, KeepLinesAndStripBreaks) {
+    struct Case {
+        std::string text;
+        int lines;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"A\r\nB\r\nC", 2, "A\r\nB\r\n"},
+        {"A\r\nB", 5, "A\r\nB\r\n"},
+        {"", 3, ""},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10", 9,
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"},
+        {std::string(40, 'x'), 1, std::string(40, 'x') + "\r\n"}, // widths are not cut
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeepLines(c.text, c.lines), c.kept) << c.text;
+    }
+    EXPECT_EQ(StripTrailingBreaks("A\r\nB\r\n\r\n"), "A\r\nB");
+    EXPECT_EQ(StripTrailingBreaks("\r\n"), "");
+    EXPECT_EQ(StripTrailingBreaks("A\n"), "A\n");
 }
