@@ -1,0 +1,212 @@
+#include "LabelEditorFixture.h"
+
+#include <QClipboard>
+#include <QTextBlock>
+
+namespace {
+
+using Text = LabelEditor::Text;
+
+// Greek alpha through ESC g, ASCII after ESC s; a CJK stretch through ESC $ 1.
+const std::string kStoredAlpha = "\x1Bg\x61\x1Bs";
+const std::string kStoredCjk = "\x1B$1\x21\x30\x21\x1B(B";
+
+struct ShownCase {
+    const char* name;
+    std::string stored;
+    const char* shown; // UTF-8, lines separated by '\n'
+};
+
+class LabelEditorShownTest : public LabelEditorFixture,
+                             public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(LabelEditorShownTest, SetShowsUnicodeAndGetGivesTheStoredBytesBack) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    const ShownCase& c = GetParam();
+    editor.SetTitle1(c.stored);
+    EXPECT_EQ(FieldOf(Text::Title1).toPlainText(), Utf8(c.shown));
+    EXPECT_EQ(editor.GetTitle1(), c.stored);
+    EXPECT_FALSE(editor.IsBlocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LabelEditorShownTest,
+    ::testing::Values(ShownCase{"Umlaut",
+                                "Bront\xE8"
+                                "e",
+                                "Brontë"},
+                      ShownCase{"TwoLines",
+                                "Jane Eyre /\r\nC. Bront\xE8"
+                                "e",
+                                "Jane Eyre /\nC. Brontë"},
+                      ShownCase{"TrailingBreak", "AB\r\n", "AB\n"},
+                      ShownCase{"Greek", "The " + kStoredAlpha + " rays", "The α rays"},
+                      ShownCase{"BeyondTheLimits", "A title far longer than twenty-eight\r\nB\r\nC",
+                                "A title far longer than twenty-eight\nB\nC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelEditorFixture, TypedLettersWithMarksAreStoredWithTheMarkBeforeTheLetter) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    Type(Text::Author1, "Brontë\nJosé");
+    EXPECT_EQ(editor.GetAuthor1(), "Bront\xE8"
+                                   "e\r\nJos\xE2"
+                                   "e");
+}
+
+TEST_F(LabelEditorFixture, LoneLineBreaksComeBackAsCrLf) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetSpine("A\nB\rC");
+    EXPECT_EQ(FieldOf(Text::Spine).toPlainText(), "A\nB\nC");
+    Type(Text::Spine, "D");
+    EXPECT_EQ(editor.GetSpine(), "A\r\nB\r\nCD");
+}
+
+TEST_F(LabelEditorFixture, TextsTheFormatDoesNotShowAreKeptAsSet) {
+    LabelEditor& sp1 = Open(LabelFormat::SP1);
+    sp1.SetTitle1("Bront\xE8"
+                  "e");
+    sp1.SetAuthor2(kStoredCjk);
+    EXPECT_EQ(sp1.GetTitle1(), "Bront\xE8"
+                               "e");
+    EXPECT_EQ(sp1.GetAuthor2(), kStoredCjk);
+    EXPECT_FALSE(sp1.IsBlocked());
+
+    LabelEditor& slb = Open(LabelFormat::SLB);
+    slb.SetPocket2Head("Ref.");
+    EXPECT_EQ(slb.GetPocket2Head(), "Ref.");
+    EXPECT_EQ(slb.Field(Text::Pocket2Head), nullptr);
+}
+
+TEST_F(LabelEditorFixture, UnreadableStoredTextIsKeptUntilItsTextIsChanged) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    const std::string stored = "Tale " + kStoredCjk;
+    editor.SetTitle1(stored);
+    EXPECT_TRUE(FieldOf(Text::Title1).toPlainText().contains(QChar(0xFFFD)));
+    EXPECT_FALSE(editor.IsBlocked());
+    EXPECT_EQ(editor.GetTitle1(), stored);
+    EXPECT_TRUE(editor.Message().contains("Title 1 holds stored text this program cannot read"));
+
+    Type(Text::Title1, "s");
+    EXPECT_TRUE(editor.IsBlocked());
+    EXPECT_TRUE(editor.Message().contains("U+FFFD"));
+
+    QTest::keyClick(&FieldOf(Text::Title1), Qt::Key_Backspace);
+    EXPECT_FALSE(editor.IsBlocked());
+    EXPECT_EQ(editor.GetTitle1(), stored);
+}
+
+struct LimitCase {
+    LabelFormat format;
+    Text text;
+    int lines;
+    int width; // 0: any
+};
+
+class LabelEditorLimitTest : public LabelEditorFixture,
+                             public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LabelEditorLimitTest, TypingStopsAtTheLinesAndWidthTheFormatPrints) {
+    const LimitCase& c = GetParam();
+    LabelEditor& editor = Open(c.format);
+    const int tried = c.width > 0 ? c.width + 3 : 60;
+    for (int line = 0; line < c.lines + 2; ++line) {
+        Type(c.text, (std::string(size_t(tried), char('a' + line)) + "\n").c_str());
+    }
+    const QStringList lines = FieldOf(c.text).toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), c.lines);
+    for (int line = 0; line < c.lines && c.width > 0; ++line) {
+        EXPECT_EQ(lines[line], QString(c.width, QChar(u'a' + line)));
+    }
+    if (c.width == 0) {
+        EXPECT_EQ(lines.front().size(), tried * (c.lines + 2)) << "a line of any width";
+    }
+    EXPECT_TRUE(editor.Message().contains("holds at most"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LabelEditorLimitTest,
+                         ::testing::Values(LimitCase{LabelFormat::SL4, Text::Spine, 9, 8},
+                                           LimitCase{LabelFormat::SL4, Text::Pocket1Head, 1, 28},
+                                           LimitCase{LabelFormat::SL4, Text::Author1, 2, 28},
+                                           LimitCase{LabelFormat::SL4, Text::Title2, 2, 28},
+                                           LimitCase{LabelFormat::SL6, Text::Spine, 15, 8},
+                                           LimitCase{LabelFormat::SL6, Text::Pocket2Head, 2, 28},
+                                           LimitCase{LabelFormat::SL6, Text::Author1, 3, 28},
+                                           LimitCase{LabelFormat::SL6, Text::Title2, 3, 28},
+                                           LimitCase{LabelFormat::SLB, Text::Pocket1Head, 1, 28},
+                                           LimitCase{LabelFormat::SLB, Text::Title1, 2, 28},
+                                           LimitCase{LabelFormat::SP1, Text::Spine, 9, 8},
+                                           LimitCase{LabelFormat::SP1, Text::Extra1Text, 1, 0},
+                                           LimitCase{LabelFormat::SL6, Text::Extra2Numbers, 1, 0}));
+
+TEST_F(LabelEditorFixture, ALetterWithItsMarkCountsAsOneCharacter) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    Type(Text::Spine, "ëëëëëëëe\xCC\x88x");
+    EXPECT_EQ(FieldOf(Text::Spine).toPlainText().normalized(QString::NormalizationForm_C),
+              Utf8("ëëëëëëëë"));
+    std::string stored;
+    for (int i = 0; i < 8; ++i) {
+        stored += "\xE8"
+                  "e";
+    }
+    EXPECT_EQ(editor.GetSpine(), stored);
+}
+
+TEST_F(LabelEditorFixture, TextSetBeyondTheLimitsTakesNoMoreButCanBeShortened) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetSpine("TOOLONGLINE\r\nA");
+    LabelTextField& spine = Focus(Text::Spine);
+    spine.moveCursor(QTextCursor::Start);
+    spine.moveCursor(QTextCursor::EndOfLine);
+    Keys(spine, "X");
+    EXPECT_EQ(editor.GetSpine(), "TOOLONGLINE\r\nA");
+    spine.moveCursor(QTextCursor::End);
+    Keys(spine, "B");
+    EXPECT_EQ(editor.GetSpine(), "TOOLONGLINE\r\nAB");
+    spine.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&spine, Qt::Key_Delete);
+    EXPECT_EQ(editor.GetSpine(), "OOLONGLINE\r\nAB");
+}
+
+TEST_F(LabelEditorFixture, OvertypeReplacesTheNextCharacterAndInsertPushesItOn) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetSpine("ABCDEFGH\r\nIJ");
+    LabelTextField& spine = Focus(Text::Spine);
+
+    editor.SetInsertMode(false);
+    spine.moveCursor(QTextCursor::Start);
+    Keys(spine, "xy");
+    EXPECT_EQ(editor.GetSpine(), "xyCDEFGH\r\nIJ") << "a full line takes overtyping";
+    spine.moveCursor(QTextCursor::EndOfLine);
+    Keys(spine, "z");
+    EXPECT_EQ(editor.GetSpine(), "xyCDEFGH\r\nIJ") << "overtyping at a line's end adds";
+    spine.moveCursor(QTextCursor::End);
+    Keys(spine, "K");
+    EXPECT_EQ(editor.GetSpine(), "xyCDEFGH\r\nIJK");
+
+    editor.SetInsertMode(true);
+    spine.moveCursor(QTextCursor::Start);
+    Keys(spine, "w");
+    EXPECT_EQ(editor.GetSpine(), "xyCDEFGH\r\nIJK") << "no room to insert in a full line";
+    spine.moveCursor(QTextCursor::End);
+    spine.moveCursor(QTextCursor::StartOfLine);
+    Keys(spine, "w");
+    EXPECT_EQ(editor.GetSpine(), "xyCDEFGH\r\nwIJK");
+    EXPECT_TRUE(editor.GetInsertMode());
+}
+
+TEST_F(LabelEditorFixture, PasteThatWouldNotFitIsRefusedWhole) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    Focus(Text::Author1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Eyre, Jane\r\nBrontë, Charlotte"));
+    editor.Paste();
+    EXPECT_EQ(editor.GetAuthor1(), "Eyre, Jane\r\nBront\xE8"
+                                   "e, Charlotte");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nthird line"));
+    editor.Paste();
+    EXPECT_EQ(editor.GetAuthor1(), "Eyre, Jane\r\nBront\xE8"
+                                   "e, Charlotte");
+    EXPECT_TRUE(editor.Message().contains("Author 1 holds at most 2 lines of 28 characters."));
+}
+
+} // namespace
