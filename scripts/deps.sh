@@ -9,7 +9,7 @@ packages=(
     libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgl-dev
-    fonts-noto-mono fonts-dejavu-core
+    fonts-noto-mono fonts-dejavu-core adwaita-icon-theme
     yaz
     xvfb xauth
 )

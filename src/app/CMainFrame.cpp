@@ -1,0 +1,430 @@
+#include "CMainFrame.h"
+
+#include "CLabelApp.h"
+
+#include "editor/LabelChildWindow.h"
+#include "gui/Prompts.h"
+#include "recman/Engine.h"
+#include "registry/SettingsCatalogue.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+using registry::Setting;
+using registry::SettingsCatalogue;
+
+namespace {
+
+const std::pair<CommandId, LabelFormat> kFormatCommands[] = {
+    {CommandId::FormatSL4, LabelFormat::SL4},
+    {CommandId::FormatSL6, LabelFormat::SL6},
+    {CommandId::FormatSLB, LabelFormat::SLB},
+    {CommandId::FormatSP1, LabelFormat::SP1},
+};
+
+QList<QKeySequence> KeysOf(const char* keys) {
+    QList<QKeySequence> sequences;
+    for (const QString& key : QString(keys).split(';', Qt::SkipEmptyParts)) {
+        sequences << QKeySequence(key, QKeySequence::PortableText);
+    }
+    return sequences;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CLabelApp& app) : m_app(app) {
+    setWindowTitle(Prompts::Title());
+    setObjectName(QStringLiteral("mainFrame"));
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+    BuildActions();
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    // Until a stored placement says otherwise: most of the screen, in its middle.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size = available.size() * 0.8;
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+    }
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        if (auto* window = dynamic_cast<LabelChildWindow*>(m_mdiArea->activeSubWindow())) {
+            window->Document().UpdateStatusPanes();
+        } else {
+            SetLabelStatus({}, {});
+        }
+        ScheduleUpdate();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::ScheduleUpdate);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
+}
+
+CMainFrame::~CMainFrame() {
+    SaveSettings();
+    if (m_labelFile.IsOpen()) {
+        m_labelFile.Close();
+    }
+    recman::CloseAll();
+}
+
+void CMainFrame::BuildActions() {
+    for (const CommandInfo& info : Commands()) {
+        auto* action = new QAction(QString(info.menuText), this);
+        const QString prompt = info.prompt;
+        action->setStatusTip(prompt.section('\n', 0, 0));
+        action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : info.menuText);
+        action->setShortcuts(KeysOf(info.keys));
+        if (*info.icon) {
+            action->setIcon(QIcon::fromTheme(info.icon));
+        }
+        const CommandId id = info.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(action); // keys work even for commands without a menu item
+        m_actions[id] = action;
+    }
+    m_formatGroup = new QActionGroup(this);
+    for (const auto& [id, format] : kFormatCommands) {
+        m_actions[id]->setCheckable(true);
+        m_formatGroup->addAction(m_actions[id]);
+    }
+    m_actions[CommandId::WarnBeforeClosing]->setCheckable(true);
+    m_actions[CommandId::Exit]->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void CMainFrame::BuildMenus() {
+    for (const PopupInfo& popup : Popups()) {
+        m_menus[popup.popup] = menuBar()->addMenu(popup.text);
+    }
+    m_menus[Popup::Format] = new QMenu(QStringLiteral("&Format"), this);
+    m_menus[Popup::Options]->addMenu(m_menus[Popup::Format]);
+    for (const CommandInfo& info : Commands()) {
+        if (info.popup == Popup::None) {
+            continue;
+        }
+        if (info.id == CommandId::Exit) {
+            // The recent files sit between Delete File and Exit.
+            m_recentPlaceholder = m_menus[Popup::File]->addAction(QStringLiteral("Recent File"));
+            m_recentPlaceholder->setEnabled(false);
+            m_menus[Popup::File]->addSeparator();
+        }
+        m_menus[info.popup]->addAction(m_actions[info.id]);
+        if (info.separatorAfter) {
+            m_menus[info.popup]->addSeparator();
+        }
+    }
+    m_menus[Popup::Window]->addSeparator();
+    connect(m_menus[Popup::Window], &QMenu::aboutToShow, this, [this] {
+        // The open windows, numbered, after the arranging commands.
+        QMenu* menu = m_menus[Popup::Window];
+        for (QAction* action : menu->actions()) {
+            if (action->property("windowEntry").toBool()) {
+                menu->removeAction(action);
+                action->deleteLater();
+            }
+        }
+        int number = 1;
+        for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+            QAction* entry =
+                menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(window->windowTitle()));
+            entry->setProperty("windowEntry", true);
+            entry->setCheckable(true);
+            entry->setChecked(window == m_mdiArea->activeSubWindow());
+            connect(entry, &QAction::triggered, this,
+                    [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        }
+    });
+}
+
+void CMainFrame::BuildToolbar() {
+    QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setIconSize(QSize(19, 17) * 1.25);
+    for (const CommandId id : ToolbarButtons()) {
+        if (id == CommandId{0}) {
+            toolbar->addSeparator();
+        } else {
+            toolbar->addAction(m_actions[id]);
+        }
+    }
+}
+
+QAction* CMainFrame::Action(CommandId id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+CommandTarget* CMainFrame::ActiveTarget() const {
+    return dynamic_cast<CommandTarget*>(m_mdiArea->activeSubWindow());
+}
+
+void CMainFrame::ScheduleUpdate() {
+    if (!m_updateScheduled) {
+        m_updateScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_updateScheduled = false;
+            UpdateCommandUI();
+        });
+    }
+}
+
+// Commands the main window itself answers: true, with whether it is enabled now.
+bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
+    switch (id) {
+    case CommandId::New:
+    case CommandId::Open:
+    case CommandId::Exit:
+    case CommandId::FormatSL4:
+    case CommandId::FormatSL6:
+    case CommandId::FormatSLB:
+    case CommandId::FormatSP1:
+    case CommandId::WarnBeforeClosing:
+        enabled = true;
+        return true;
+    case CommandId::Close:
+    case CommandId::DeleteFile:
+    case CommandId::CreateLabel:
+        enabled = m_labelFile.IsOpen();
+        return true;
+    case CommandId::Cascade:
+    case CommandId::TileHorizontally:
+    case CommandId::TileVertically:
+    case CommandId::ArrangeIcons:
+        enabled = !m_mdiArea->subWindowList().isEmpty();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (const auto& [id, action] : m_actions) {
+        bool enabled = false;
+        if (id == CommandId::InsertKey) {
+            enabled = true;
+        } else if (!IsFrameCommand(id, enabled)) {
+            CommandTarget* target = ActiveTarget();
+            if (!target || !target->UpdateCommand(id, enabled)) {
+                enabled = false;
+            }
+        }
+        action->setEnabled(enabled);
+    }
+    for (const auto& [id, format] : kFormatCommands) {
+        m_actions[id]->setChecked(format == m_format);
+    }
+    m_actions[CommandId::WarnBeforeClosing]->setChecked(m_warnBeforeClose);
+    UpdateStatusPanes();
+}
+
+void CMainFrame::RunCommand(CommandId id) {
+    bool enabled = false;
+    if (id == CommandId::InsertKey) {
+        m_insertMode = !m_insertMode;
+        if (CommandTarget* target = ActiveTarget()) {
+            target->RunCommand(id);
+        }
+    } else if (IsFrameCommand(id, enabled)) {
+        if (enabled) {
+            RunFrameCommand(id);
+        }
+    } else if (CommandTarget* target = ActiveTarget()) {
+        if (target->UpdateCommand(id, enabled) && enabled) {
+            target->RunCommand(id);
+        }
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::RunFrameCommand(CommandId id) {
+    for (const auto& [command, format] : kFormatCommands) {
+        if (command == id) {
+            SelectFormat(format);
+            return;
+        }
+    }
+    switch (id) {
+    case CommandId::New:
+        OnNew();
+        break;
+    case CommandId::Open:
+        OnOpen();
+        break;
+    case CommandId::Close:
+        OnClose();
+        break;
+    case CommandId::DeleteFile:
+        OnDeleteFile();
+        break;
+    case CommandId::CreateLabel:
+        CreateLabelWindow();
+        break;
+    case CommandId::Exit:
+        close();
+        break;
+    case CommandId::WarnBeforeClosing:
+        m_warnBeforeClose = !m_warnBeforeClose;
+        SettingsCatalogue::WriteNumber(Setting::RegWarnBeforeClose, m_warnBeforeClose ? 1 : 0);
+        break;
+    default:
+        ArrangeWindows(id);
+    }
+}
+
+void CMainFrame::ArrangeWindows(CommandId id) {
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (id == CommandId::Cascade) {
+        m_mdiArea->cascadeSubWindows();
+        return;
+    }
+    const QSize area = m_mdiArea->viewport()->size();
+    QList<QMdiSubWindow*> shown, minimized;
+    for (QMdiSubWindow* window : windows) {
+        (window->isMinimized() ? minimized : shown) << window;
+    }
+    if (id == CommandId::ArrangeIcons) {
+        int x = 0;
+        for (QMdiSubWindow* window : minimized) {
+            window->move(x, area.height() - window->height());
+            x += window->width();
+        }
+        return;
+    }
+    const bool horizontally = id == CommandId::TileHorizontally;
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        // Horizontally: one above the other, each as wide as the area; vertically: side by side.
+        const QRect tile =
+            horizontally ? QRect(0, i * area.height() / count, area.width(), area.height() / count)
+                         : QRect(i * area.width() / count, 0, area.width() / count, area.height());
+        shown[i]->showNormal();
+        shown[i]->setGeometry(tile);
+    }
+}
+
+bool CMainFrame::ToggleMirrorEdits() {
+    m_mirrorEdits = !m_mirrorEdits;
+    return m_mirrorEdits;
+}
+
+bool CMainFrame::IsImportingHandedOverFile() const {
+    QString path;
+    return m_app.GetPendingLabelFile(path);
+}
+
+void CMainFrame::LabelFont(QString& face, int& pointSize) const {
+    face = QString::fromStdString(SettingsCatalogue::ReadText(Setting::Font));
+    if (face.isEmpty()) {
+        face = CAlaFont::GetFaceName();
+    }
+    pointSize = static_cast<int>(SettingsCatalogue::ReadNumber(Setting::LabelFontSize));
+}
+
+void CMainFrame::RefreshLabelRow(const CLabelSummary&) {
+    // The label list keeps its rows; nothing to refresh while no list is open.
+}
+
+void CMainFrame::RemoveLabelRow(int32_t) {}
+
+QString CMainFrame::CopyMoveFolder() {
+    QString folder;
+    m_app.GetCopyMoveFolder(folder);
+    return folder;
+}
+
+void CMainFrame::SetCopyMoveFolder(const QString& folder) {
+    m_app.SetCopyMoveFolder(folder, false);
+}
+
+void CMainFrame::SelectFormat(LabelFormat format) {
+    m_format = format;
+    UpdateCommandUI();
+}
+
+void CMainFrame::FitToView(const QSize& size) {
+    int extra = 0;
+    for (QWidget* bar : {static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(statusBar())}) {
+        extra += bar->sizeHint().height();
+    }
+    for (QToolBar* toolbar : findChildren<QToolBar*>()) {
+        extra += toolbar->sizeHint().height();
+    }
+    resize(size.width(), size.height() + extra);
+}
+
+QList<LabelChildWindow*> CMainFrame::LabelWindows() const {
+    QList<LabelChildWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* label = dynamic_cast<LabelChildWindow*>(window)) {
+            windows << label;
+        }
+    }
+    return windows;
+}
+
+LabelChildWindow* CMainFrame::CreateLabelWindow() {
+    const int index = static_cast<int>(m_format);
+    const QString title = QStringLiteral("%1 Label %2")
+                              .arg(FormatInfo(m_format).name.data())
+                              .arg(++m_untitled[index]);
+    auto* window = new LabelChildWindow(m_format, *this, title);
+    m_mdiArea->addSubWindow(window);
+    connect(&window->View(), &QObject::destroyed, this, &CMainFrame::ScheduleUpdate);
+    window->View().Editor().OnStateChanged(window, [this, window] {
+        window->Document().UpdateStatusPanes();
+        ScheduleUpdate();
+    });
+    window->adjustSize();
+    window->show();
+    window->Document().UpdateStatusPanes();
+    ScheduleUpdate();
+    return window;
+}
+
+LabelChildWindow* CMainFrame::OpenLabelWindow(std::unique_ptr<CLabelHandle> handle) {
+    LabelChildWindow* window = CreateLabelWindow();
+    if (window) {
+        window->Document().ShowLabel(std::move(handle));
+    }
+    return window;
+}
+
+bool CMainFrame::CloseLabelWindows(LabelFormat format) {
+    for (LabelChildWindow* window : LabelWindows()) {
+        if (window->Document().Format() == format && !window->close()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMainFrame::ReceiveCommandLine(const QByteArray& text) {
+    m_app.PassLabelFile(QString::fromLocal8Bit(text));
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    for (LabelChildWindow* window : LabelWindows()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    StorePlacement();
+    event->accept();
+}

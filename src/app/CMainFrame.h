@@ -1,0 +1,133 @@
+#pragma once
+
+#include "CommandTable.h"
+
+#include "editor/LabelWindowHost.h"
+#include "gui/CommandId.h"
+#include "store/CLabelFile.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class CLabelApp;
+class LabelChildWindow;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class PathPane;
+
+// The main window: hosts the label windows, owns the current label file and the program-wide
+// editing options, shows the program's state in its status bar, and routes the commands of
+// its menus, keys and toolbar. It reads the shell settings when it is made and writes them
+// when it goes.
+class CMainFrame : public QMainWindow, public LabelWindowHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CLabelApp& app);
+    ~CMainFrame() override;
+
+    // Reads the settings, opens the label file and applies the stored placement; then shows
+    // the window the way the placement says.
+    void Create();
+    void ShowAsPlaced();
+
+    // LabelWindowHost
+    CLabelFile& GetLabelFile() override { return m_labelFile; }
+    bool IsInsertMode() const override { return m_insertMode; }
+    bool GetMirrorEdits() const override { return m_mirrorEdits; }
+    bool ToggleMirrorEdits() override;
+    bool IsWarnBeforeClose() const override { return m_warnBeforeClose; }
+    bool IsImportingHandedOverFile() const override;
+    void LabelFont(QString& face, int& pointSize) const override;
+    QWidget* Window() override { return this; }
+    void RefreshLabelRow(const CLabelSummary& summary) override;
+    void RemoveLabelRow(int32_t key) override;
+    void SetLabelStatus(const QString& edit, const QString& print) override;
+    QString CopyMoveFolder() override;
+    void SetCopyMoveFolder(const QString& folder) override;
+
+    LabelFormat GetFormat() const { return m_format; }
+    // Makes `format` the one of labels created or opened from now on.
+    void SelectFormat(LabelFormat format);
+    // Resizes the window so that a label view of `size` fits.
+    void FitToView(const QSize& size);
+
+    // An empty label window of the current format.
+    LabelChildWindow* CreateLabelWindow();
+    // A window showing a locked stored label; the handle is destroyed when none can be made.
+    LabelChildWindow* OpenLabelWindow(std::unique_ptr<CLabelHandle> handle);
+    // Asks each label window of `format` to close; false as soon as one stays.
+    bool CloseLabelWindows(LabelFormat format);
+    // The label windows open now, oldest first.
+    QList<LabelChildWindow*> LabelWindows() const;
+
+    // A later start's command line.
+    void ReceiveCommandLine(const QByteArray& text);
+
+    // Runs a command as its menu item would; refreshes which commands are enabled.
+    void RunCommand(CommandId id);
+    void UpdateCommandUI();
+    QAction* Action(CommandId id) const;
+    // Status bar pane 0 to 4.
+    QLabel* Pane(int index) const { return m_panes[index]; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+
+    // The label file commands.
+    void OnNew();
+    void OnOpen();
+    void OnClose();
+    void OnDeleteFile();
+    // Opens a file of the recent-file list; false (after a message) when it did not open.
+    bool OpenRecentFile(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void UpdateStatusPanes();
+    void UpdateRecentFileMenu();
+    void ScheduleUpdate();
+    bool IsFrameCommand(CommandId id, bool& enabled) const;
+    void RunFrameCommand(CommandId id);
+    CommandTarget* ActiveTarget() const;
+    void ArrangeWindows(CommandId id);
+    void LoadSettings();
+    void OpenStartupFile();
+    void SaveSettings();
+    void ApplyPlacement();
+    void StorePlacement();
+    bool ChooseLabelFile(bool forNew);
+    void OpenOrCreateChosen(const QString& path, bool forNew);
+    bool CloseAllLabelWindows();
+
+    CLabelApp& m_app;
+    CLabelFile m_labelFile;
+    QMdiArea* m_mdiArea = nullptr;
+    std::map<CommandId, QAction*> m_actions;
+    std::map<Popup, QMenu*> m_menus;
+    QList<QAction*> m_recentActions;
+    QAction* m_recentPlaceholder = nullptr;
+    QActionGroup* m_formatGroup = nullptr;
+    std::array<QLabel*, 5> m_panes{};
+    PathPane* m_pathPane = nullptr;
+    LabelFormat m_format = LabelFormat::SL4;
+    bool m_insertMode = true;
+    bool m_mirrorEdits = true;
+    bool m_warnBeforeClose = true;
+    bool m_updateScheduled = false;
+    Qt::WindowStates m_showState = Qt::WindowNoState;
+    std::array<int, 6> m_columns{27, 27, 27, 7, 5, 6};
+    int m_order = 0;
+    QString m_importFile;
+    QString m_filePath;              // pane 0's full text
+    std::array<int, 4> m_untitled{}; // running numbers of new label windows, per format
+};

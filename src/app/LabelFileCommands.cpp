@@ -1,0 +1,188 @@
+// New, Open, Close and Delete File, and opening a file of the recent-file list.
+#include "CMainFrame.h"
+
+#include "CLabelApp.h"
+
+#include "editor/LabelChildWindow.h"
+#include "editor/LabelMessages.h"
+#include "gui/Prompts.h"
+#include "gui/SameFile.h"
+#include "gui/Text.h"
+#include "gui/WaitCursor.h"
+#include "registry/SettingsCatalogue.h"
+#include "store/StoreMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+
+using registry::Setting;
+using registry::SettingsCatalogue;
+
+namespace {
+
+const LabelFormat kFormats[] = {LabelFormat::SL4, LabelFormat::SL6, LabelFormat::SLB,
+                                LabelFormat::SP1};
+
+// The chosen name with ".lbl" added when it has no "." of its own.
+QString WithExtension(const QString& path) {
+    return QFileInfo(path).fileName().contains('.') ? path : path + QStringLiteral(".lbl");
+}
+
+} // namespace
+
+bool CMainFrame::CloseAllLabelWindows() {
+    for (const LabelFormat format : kFormats) {
+        if (!CloseLabelWindows(format)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The choosing steps of New and Open; false when the command ends there.
+bool CMainFrame::ChooseLabelFile(bool forNew) {
+    QString remembered;
+    if (m_labelFile.IsOpen()) {
+        remembered = QString::fromStdString(m_labelFile.GetPath());
+        OnClose();
+        if (m_labelFile.IsOpen()) {
+            return false;
+        }
+    }
+    Prompts::FileRequest request;
+    request.title = forNew ? QStringLiteral("New Label File") : QStringLiteral("Open Label File");
+    request.folder =
+        remembered.isEmpty() ? m_app.DataFolder() : QFileInfo(remembered).absolutePath();
+    request.fileName = QStringLiteral("*.lbl");
+    request.filter = LabelMessages::LabelFilter;
+    request.mustExist = !forNew;
+    for (;;) {
+        const QString chosen = Prompts::ChooseFile(this, request);
+        if (chosen.isEmpty()) {
+            if (!remembered.isEmpty()) {
+                m_labelFile.Open(remembered.toStdString());
+            }
+            return false;
+        }
+        const QString path = WithExtension(chosen);
+        if (!path.endsWith(QStringLiteral(".lbl"), Qt::CaseInsensitive)) {
+            Prompts::Show(this, QStringLiteral("File extension must be lbl."));
+            continue;
+        }
+        OpenOrCreateChosen(path, forNew);
+        return true;
+    }
+}
+
+void CMainFrame::OpenOrCreateChosen(const QString& path, bool forNew) {
+    WaitCursor wait;
+    const std::string file = path.toStdString();
+    StoreResult result;
+    if (forNew && !QFileInfo::exists(path)) {
+        result = m_labelFile.Create(file);
+        if (result != StoreResult::Success) {
+            Prompts::Show(this, ProgramText(StoreMessages::CouldNotCreate));
+        }
+    } else {
+        result = m_labelFile.Open(file);
+        if (result != StoreResult::Success) {
+            Prompts::Show(this, ProgramText(forNew ? StoreMessages::CouldNotOpen
+                                                   : StoreMessages::ForOpen(result)));
+        }
+    }
+    if (result == StoreResult::Success) {
+        m_app.RecentFiles().Add(QString::fromStdString(m_labelFile.GetPath()));
+        UpdateRecentFileMenu();
+    }
+}
+
+void CMainFrame::OnNew() {
+    ChooseLabelFile(true);
+}
+
+void CMainFrame::OnOpen() {
+    ChooseLabelFile(false);
+}
+
+void CMainFrame::OnClose() {
+    if (!CloseAllLabelWindows()) {
+        return;
+    }
+    SettingsCatalogue::WriteText(Setting::File, m_labelFile.GetPath());
+    if (m_labelFile.Close() != StoreResult::Success) {
+        Prompts::Show(this, ProgramText(StoreMessages::CouldNotClose));
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnDeleteFile() {
+    const QString path = QString::fromStdString(m_labelFile.GetPath());
+    const QString question =
+        QStringLiteral("Are you sure you want to delete label file %1?").arg(path);
+    if (Prompts::Ask(this, question, Prompts::Buttons::YesNo, Prompts::Answer::No) !=
+        Prompts::Answer::Yes) {
+        return;
+    }
+    bool allClosed = true;
+    for (const LabelFormat format : kFormats) {
+        allClosed = CloseLabelWindows(format) && allClosed;
+    }
+    if (!allClosed) {
+        return;
+    }
+    const StoreResult result = m_labelFile.DeleteFile();
+    if (result == StoreResult::NotRemoved) {
+        Prompts::Show(this, ProgramText(StoreMessages::CouldNotDelete));
+    } else if (result != StoreResult::Success) {
+        Prompts::Show(this, ProgramText(StoreMessages::CouldNotClose));
+    }
+    UpdateCommandUI();
+}
+
+bool CMainFrame::OpenRecentFile(const QString& path) {
+    const bool isOpen = m_labelFile.IsOpen();
+    const bool same = isOpen && SameFile(QString::fromStdString(m_labelFile.GetPath()), path);
+    if (same) {
+        return true;
+    }
+    if (isOpen) {
+        if (!CloseAllLabelWindows()) {
+            return false;
+        }
+        if (m_labelFile.Close() != StoreResult::Success) {
+            Prompts::Show(this, ProgramText(StoreMessages::CouldNotClose));
+            return false;
+        }
+    }
+    const bool opened = m_labelFile.Open(path.toStdString()) == StoreResult::Success;
+    if (!opened) {
+        Prompts::Show(this, ProgramText(StoreMessages::CouldNotOpen));
+        m_app.RecentFiles().Remove(path);
+    } else {
+        m_app.RecentFiles().Add(QString::fromStdString(m_labelFile.GetPath()));
+    }
+    UpdateRecentFileMenu();
+    UpdateCommandUI();
+    return opened;
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    QMenu* file = m_menus[Popup::File];
+    for (QAction* action : m_recentActions) {
+        file->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const QStringList entries = m_app.RecentFiles().Entries();
+    m_recentPlaceholder->setVisible(entries.isEmpty());
+    int number = 1;
+    for (const QString& path : entries) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(path), this);
+        action->setStatusTip(QStringLiteral("Open this document"));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        file->insertAction(m_recentPlaceholder, action);
+        m_recentActions << action;
+    }
+}

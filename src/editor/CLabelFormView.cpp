@@ -1,0 +1,242 @@
+#include "CLabelFormView.h"
+
+#include "CLabelDoc.h"
+#include "LabelMessages.h"
+
+#include "gui/Prompts.h"
+#include "gui/Text.h"
+#include "store/LabelTextSteps.h"
+#include "store/StoreMessages.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Part { Head, Author, Title };
+
+// A pocket text: where it lives in the record and in the editor, and which block it is.
+struct PocketText {
+    std::string LabelRecord::*member;
+    std::string (LabelEditorInterface::*get)() const;
+    void (LabelEditorInterface::*set)(const std::string&);
+    int pocket;
+    Part part;
+};
+
+using E = LabelEditorInterface;
+const PocketText kPocketTexts[] = {
+    {&LabelRecord::Pocket1Head, &E::GetPocket1Head, &E::SetPocket1Head, 1, Part::Head},
+    {&LabelRecord::Author1, &E::GetAuthor1, &E::SetAuthor1, 1, Part::Author},
+    {&LabelRecord::Title1, &E::GetTitle1, &E::SetTitle1, 1, Part::Title},
+    {&LabelRecord::Pocket2Head, &E::GetPocket2Head, &E::SetPocket2Head, 2, Part::Head},
+    {&LabelRecord::Author2, &E::GetAuthor2, &E::SetAuthor2, 2, Part::Author},
+    {&LabelRecord::Title2, &E::GetTitle2, &E::SetTitle2, 2, Part::Title},
+};
+
+int LinesOf(const LabelFormatInfo& info, Part part) {
+    return part == Part::Head ? info.headLines
+                              : (part == Part::Author ? info.authorLines : info.titleLines);
+}
+
+bool IsNumbersText(const std::string& text) {
+    return text.find_first_not_of("0123456789-,\" ") == std::string::npos;
+}
+
+bool HasMirrorEdits(LabelFormat format) {
+    return format == LabelFormat::SL4 || format == LabelFormat::SL6;
+}
+
+} // namespace
+
+CLabelFormView::CLabelFormView(LabelFormat format, CLabelDoc& document, LabelWindowHost& host,
+                               QWidget* parent)
+    : QWidget(parent), m_format(format), m_document(document), m_host(host),
+      m_editor(CreateLabelEditor(format, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor->Widget());
+    if (HasMirrorEdits(format)) {
+        // Editors opened later start with the option as the user last left it.
+        m_editor->OnMirrorEditsChanged(this, [this] {
+            if (m_editor->GetMirrorEdits() != m_host.GetMirrorEdits()) {
+                m_host.ToggleMirrorEdits();
+            }
+        });
+    }
+}
+
+void CLabelFormView::InitialUpdate() {
+    m_editor->SetMirrorEdits(HasMirrorEdits(m_format) && m_host.GetMirrorEdits());
+    m_editor->SetModified(false);
+    QString face;
+    int size = 12;
+    m_host.LabelFont(face, size);
+    m_editor->SetLabelFont(face, size);
+    m_editor->Reset();
+    m_editor->SetInsertMode(m_host.IsInsertMode());
+    m_editor->SetSpine({});
+}
+
+void CLabelFormView::ShowRecord(const LabelRecord& record) {
+    const LabelFormatInfo& info = FormatInfo(m_format);
+    m_editor->SetCopies(static_cast<int16_t>(record.Copies));
+    m_editor->SetExtra1Text(record.Extra1Text);
+    m_editor->SetExtra2Text(record.Extra2Text);
+    m_editor->SetExtra1Numbers(record.Extra1Numbers);
+    m_editor->SetExtra2Numbers(record.Extra2Numbers);
+    m_editor->SetEdited(record.EditStatus != NotEdited);
+    for (const auto& text : kPocketTexts) {
+        if (text.pocket <= info.pockets) {
+            const int lines = LinesOf(info, text.part);
+            (m_editor->*text.set)(StripTrailingBreaks(KeepLines(record.*text.member, lines)));
+        }
+    }
+    m_editor->SetSpine(StripTrailingBreaks(KeepLines(record.Spine, info.spineLines)));
+}
+
+void CLabelFormView::ShowStoredLabel(CLabelHandle* handle) {
+    m_handle = handle;
+    ShowRecord(handle->Record());
+    m_editor->SetModified(false);
+}
+
+void CLabelFormView::ShowUnsavedLabel(const LabelRecord& record) {
+    ShowRecord(record);
+}
+
+bool CLabelFormView::ReadFromEditor(LabelRecord& out) {
+    LabelRecord read;
+    read.Copies = m_editor->GetCopies();
+    if (read.Copies == 0) {
+        return false;
+    }
+    read.Extra1Text = m_editor->GetExtra1Text();
+    read.Extra2Text = m_editor->GetExtra2Text();
+    read.Extra1Numbers = m_editor->GetExtra1Numbers();
+    read.Extra2Numbers = m_editor->GetExtra2Numbers();
+    const int pockets = FormatInfo(m_format).pockets;
+    for (const auto& text : kPocketTexts) {
+        if (text.pocket <= pockets) {
+            read.*text.member = (m_editor->*text.get)();
+        }
+    }
+    read.Spine = m_editor->GetSpine();
+    if (!CheckRead(read)) {
+        return false;
+    }
+    out = read;
+    return true;
+}
+
+bool CLabelFormView::CheckRead(const LabelRecord& read) {
+    if (m_format == LabelFormat::SP1 && read.Spine.empty()) {
+        Prompts::Show(m_host.Window(), LabelMessages::SpineEmpty);
+        return false;
+    }
+    if (m_format != LabelFormat::SP1 && read.Spine.empty() && read.Pocket1Head.empty() &&
+        read.Author1.empty() && read.Title1.empty()) {
+        Prompts::Show(m_host.Window(), LabelMessages::BothEmpty);
+        return false;
+    }
+    if (m_format == LabelFormat::SL4 &&
+        !(IsNumbersText(read.Extra1Numbers) && IsNumbersText(read.Extra2Numbers))) {
+        Prompts::Show(m_host.Window(), LabelMessages::NumbersField);
+        return false;
+    }
+    return true;
+}
+
+bool CLabelFormView::UpdateCommand(CommandId id, bool& enabled) {
+    switch (id) {
+    case CommandId::Copy:
+    case CommandId::Cut:
+        enabled = m_editor->CanCopy();
+        return true;
+    case CommandId::Paste:
+        enabled = m_editor->CanPaste();
+        return true;
+    case CommandId::Undo:
+        enabled = m_editor->CanUndo();
+        return true;
+    case CommandId::InsertKey:
+        enabled = true;
+        return true;
+    case CommandId::MarkForPrint:
+        enabled = !m_handle || m_handle->Record().PrintStatus != Marked;
+        return true;
+    case CommandId::UnmarkForPrint:
+        enabled = m_handle && m_handle->Record().PrintStatus == Marked;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CLabelFormView::RunCommand(CommandId id) {
+    switch (id) {
+    case CommandId::Copy:
+        m_editor->Copy();
+        return true;
+    case CommandId::Cut:
+        m_editor->Cut();
+        return true;
+    case CommandId::Paste:
+        m_editor->Paste();
+        return true;
+    case CommandId::Undo:
+        m_editor->Undo();
+        return true;
+    case CommandId::InsertKey:
+        m_editor->SetInsertMode(m_host.IsInsertMode());
+        return true;
+    case CommandId::MarkForPrint:
+        MarkForPrint();
+        return true;
+    case CommandId::UnmarkForPrint:
+        UnmarkForPrint();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CLabelFormView::MarkForPrint() {
+    if (!m_handle) {
+        if (!m_document.SaveLabel(m_host.GetLabelFile()) || !m_document.GetHandle()) {
+            return;
+        }
+        m_handle = m_document.GetHandle();
+    }
+    const int32_t before = m_handle->Record().PrintStatus;
+    m_handle->Record().PrintStatus = Marked;
+    if (m_handle->Update() != 0) {
+        m_handle->Record().PrintStatus = before; // not stored: keep showing what is
+    }
+    m_host.RefreshLabelRow(m_document.Summary());
+    m_document.UpdateStatusPanes();
+}
+
+void CLabelFormView::UnmarkForPrint() {
+    m_handle->Record().PrintStatus = NotMarked;
+    if (m_handle->Update() != 0) {
+        m_handle->Record().PrintStatus = Marked;
+        Prompts::Show(m_host.Window(), WithArgument(StoreMessages::NotUpdated, m_document.Title()));
+        return;
+    }
+    m_host.RefreshLabelRow(m_document.Summary());
+    m_document.UpdateStatusPanes();
+}
+
+CLabelFormView* CreateLabelView(LabelFormat format, CLabelDoc& document, LabelWindowHost& host,
+                                QWidget* parent) {
+    switch (format) {
+    case LabelFormat::SL6:
+        return new CSL6LabelView(document, host, parent);
+    case LabelFormat::SLB:
+        return new CSLBLabelView(document, host, parent);
+    case LabelFormat::SP1:
+        return new CSP1LabelView(document, host, parent);
+    default:
+        return new CSL4LabelView(document, host, parent);
+    }
+}

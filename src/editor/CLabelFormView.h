@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LabelEditorInterface.h"
+#include "LabelWindowHost.h"
+
+#include "gui/CommandId.h"
+#include "store/CLabelHandle.h"
+
+#include <QWidget>
+
+class CLabelDoc;
+
+// The view of one label window: hosts the editor of its format, moves a label between a
+// LabelRecord and the editor, checks a label read back, and handles the commands on the text
+// being edited (clipboard, undo, Insert, Mark and Unmark For Print).
+class CLabelFormView : public QWidget {
+public:
+    CLabelFormView(LabelFormat format, CLabelDoc& document, LabelWindowHost& host,
+                   QWidget* parent = nullptr);
+
+    LabelFormat Format() const { return m_format; }
+    LabelEditorInterface& Editor() { return *m_editor; }
+
+    // Prepares an empty editor with the program's options and the label font.
+    void InitialUpdate();
+    // Shows the record of `handle` (not owned; the document keeps it).
+    void ShowStoredLabel(CLabelHandle* handle);
+    // Shows a label that is not stored.
+    void ShowUnsavedLabel(const LabelRecord& record);
+    // Reads the format's texts, the extra texts and the copies into `out`. False, after the
+    // message that says why, for a label that must not be stored; false without a message
+    // when the copies are not 1 to 999.
+    bool ReadFromEditor(LabelRecord& out);
+
+    bool UpdateCommand(CommandId id, bool& enabled);
+    bool RunCommand(CommandId id);
+
+private:
+    void ShowRecord(const LabelRecord& record);
+    bool CheckRead(const LabelRecord& read);
+    void MarkForPrint();
+    void UnmarkForPrint();
+
+    LabelFormat m_format;
+    CLabelDoc& m_document;
+    LabelWindowHost& m_host;
+    LabelEditorInterface* m_editor;
+    CLabelHandle* m_handle = nullptr;
+};
+
+// The views of the four formats.
+class CSL4LabelView : public CLabelFormView {
+public:
+    CSL4LabelView(CLabelDoc& d, LabelWindowHost& h, QWidget* p = nullptr)
+        : CLabelFormView(LabelFormat::SL4, d, h, p) {}
+};
+class CSL6LabelView : public CLabelFormView {
+public:
+    CSL6LabelView(CLabelDoc& d, LabelWindowHost& h, QWidget* p = nullptr)
+        : CLabelFormView(LabelFormat::SL6, d, h, p) {}
+};
+class CSLBLabelView : public CLabelFormView {
+public:
+    CSLBLabelView(CLabelDoc& d, LabelWindowHost& h, QWidget* p = nullptr)
+        : CLabelFormView(LabelFormat::SLB, d, h, p) {}
+};
+class CSP1LabelView : public CLabelFormView {
+public:
+    CSP1LabelView(CLabelDoc& d, LabelWindowHost& h, QWidget* p = nullptr)
+        : CLabelFormView(LabelFormat::SP1, d, h, p) {}
+};
+
+// The view of `format`.
+CLabelFormView* CreateLabelView(LabelFormat format, CLabelDoc& document, LabelWindowHost& host,
+                                QWidget* parent);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "../common/TempDir.h"
+
+#include "app/CLabelApp.h"
+#include "app/CMainFrame.h"
+#include "editor/LabelChildWindow.h"
+#include "gui/Prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+// A user of their own for each test: home, settings, registry and runtime folders in a
+// temporary folder; prompts answered by script.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string home = dir.Path();
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        setenv("TAGDESK_REGISTRY", (home + "/registry").c_str(), 1);
+        QDir().mkpath(QString::fromStdString(home + "/run"));
+        QFile::setPermissions(QString::fromStdString(home + "/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void TearDown() override {
+        Stop();
+        EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(" | ").toStdString();
+    }
+
+    // Starts the program with `commandLine`.
+    CMainFrame& Start(const QString& commandLine = {}) {
+        app = std::make_unique<CLabelApp>();
+        EXPECT_TRUE(app->InitInstance(commandLine));
+        return *app->MainFrame();
+    }
+    // Ends the program as closing its window does.
+    void Stop() {
+        if (app && app->MainFrame()) {
+            app->MainFrame()->close();
+            Settle();
+        }
+        app.reset();
+        Settle();
+    }
+    CMainFrame& Frame() { return *app->MainFrame(); }
+
+    LabelChildWindow* ActiveLabelWindow() {
+        Settle();
+        const auto windows = Frame().LabelWindows();
+        return windows.isEmpty() ? nullptr : windows.back();
+    }
+    // Types `text` into the editor field named `field` of `window`, as a user would.
+    static void Type(LabelChildWindow* window, const char* field, const QString& text) {
+        auto* edit = window->findChild<QWidget*>(field);
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier); // typing goes on at the end
+        // Each character as the key that types it (QTest's key clicks know ASCII only).
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        Settle();
+    }
+    // Lets the events of what just happened run, closed windows go included.
+    static void Settle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    std::string File(const std::string& name) const { return dir.File(name); }
+    QString DataFolder() const { return QString::fromStdString(dir.Path()) + "/Documents/Label"; }
+
+    TempDir dir;
+    Prompts::Script script;
+    std::unique_ptr<CLabelApp> app;
+};

@@ -1,0 +1,104 @@
+#include "AppFixture.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+QString Path(CMainFrame& frame) {
+    return QString::fromStdString(frame.GetLabelFile().GetPath());
+}
+
+} // namespace
+
+TEST_F(AppTest, NewAddsTheExtensionAndOpensWhatExists) {
+    CMainFrame& frame = Start();
+    const QString books = QString::fromStdString(File("Books"));
+    script.FileName(books);
+    frame.RunCommand(CommandId::New);
+    EXPECT_EQ(Path(frame), books + ".lbl");
+    EXPECT_TRUE(QFileInfo::exists(books + ".lbl"));
+    EXPECT_EQ(app->RecentFiles().Entries().first(), books + ".lbl");
+    // New naming an existing label file opens it without a question.
+    script.FileName(DataFolder() + "/Labels.lbl");
+    frame.RunCommand(CommandId::New);
+    EXPECT_EQ(Path(frame), DataFolder() + "/Labels.lbl");
+    EXPECT_EQ(script.Shown(), QStringList({"New Label File", "New Label File"}));
+}
+
+TEST_F(AppTest, WrongExtensionAsksAgain) {
+    CMainFrame& frame = Start();
+    const QString books = QString::fromStdString(File("Books"));
+    CLabelFile made;
+    ASSERT_EQ(made.Create(File("Shelf.lbl")), StoreResult::Success);
+    made.Close();
+    script.FileName(books + ".txt");
+    script.FileName(QString::fromStdString(File("Shelf.lbl")));
+    frame.RunCommand(CommandId::Open);
+    EXPECT_EQ(script.Shown(),
+              QStringList({"Open Label File", "File extension must be lbl.", "Open Label File"}));
+    EXPECT_EQ(Path(frame), QString::fromStdString(File("Shelf.lbl")));
+}
+
+TEST_F(AppTest, OpenReportsFilesThatAreNotLabelFiles) {
+    CMainFrame& frame = Start();
+    WriteWholeFile(File("notes.lbl"), "Shelf list\n");
+    script.FileName(QString::fromStdString(File("notes.lbl")));
+    frame.RunCommand(CommandId::Open);
+    EXPECT_EQ(script.Shown().last(),
+              "File is not a Labelwright file.\nLabel text files must be imported.");
+    EXPECT_FALSE(frame.GetLabelFile().IsOpen());
+    EXPECT_FALSE(frame.Action(CommandId::CreateLabel)->isEnabled());
+    EXPECT_EQ(frame.Pane(4)->text(), "");
+    EXPECT_FALSE(frame.Pane(4)->isEnabled());
+}
+
+TEST_F(AppTest, CancellingNewReopensThePreviousFile) {
+    CMainFrame& frame = Start();
+    const QString before = Path(frame);
+    frame.RunCommand(CommandId::New); // the script has no name: the dialog is cancelled
+    script.Clear();
+    EXPECT_EQ(Path(frame), before);
+}
+
+TEST_F(AppTest, DeleteFileRemovesTheFileAndOpensNoOther) {
+    CMainFrame& frame = Start();
+    const QString path = Path(frame);
+    script.Answer(Prompts::Answer::No);
+    frame.RunCommand(CommandId::DeleteFile);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    script.Answer(Prompts::Answer::Yes);
+    frame.RunCommand(CommandId::DeleteFile);
+    EXPECT_EQ(script.Shown().last(), "Are you sure you want to delete label file " + path + "?");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(frame.GetLabelFile().IsOpen());
+    Stop();
+    // "File" still names it: the next start makes it again, empty.
+    EXPECT_TRUE(Start().GetLabelFile().IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(AppTest, CloseKeepsTheFileWhenASaveIsCancelled) {
+    CMainFrame& frame = Start();
+    frame.RunCommand(CommandId::CreateLabel);
+    LabelChildWindow* window = ActiveLabelWindow();
+    Type(window, "spine", "QA");
+    script.Answer(Prompts::Answer::Cancel);
+    frame.RunCommand(CommandId::Close);
+    EXPECT_TRUE(frame.GetLabelFile().IsOpen());
+    EXPECT_EQ(frame.LabelWindows().size(), 1);
+    script.Answer(Prompts::Answer::No);
+    frame.RunCommand(CommandId::Close);
+    Settle();
+    EXPECT_FALSE(frame.GetLabelFile().IsOpen());
+    EXPECT_TRUE(frame.LabelWindows().isEmpty());
+}
+
+TEST_F(AppTest, RecentFileOfTheOpenFileChangesNothing) {
+    CMainFrame& frame = Start();
+    frame.RunCommand(CommandId::CreateLabel);
+    Type(ActiveLabelWindow(), "spine", "QA");
+    EXPECT_TRUE(frame.OpenRecentFile(Path(frame)));
+    EXPECT_EQ(frame.LabelWindows().size(), 1); // not even asked to close
+    script.Answer(Prompts::Answer::No);
+}

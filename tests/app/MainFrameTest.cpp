@@ -1,0 +1,140 @@
+#include "AppFixture.h"
+
+#include "../common/RunProgram.h"
+
+#include "app/SingleInstance.h"
+#include "registry/SettingsCatalogue.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+using registry::Setting;
+using registry::SettingsCatalogue;
+
+TEST_F(AppTest, FreshStartMakesTheDefaultLabelFile) {
+    CMainFrame& frame = Start();
+    const QString expected = DataFolder() + "/Labels.lbl";
+    EXPECT_TRUE(QFileInfo::exists(expected));
+    EXPECT_EQ(QString::fromStdString(frame.GetLabelFile().GetPath()), expected);
+    EXPECT_EQ(frame.Pane(0)->toolTip(), expected);
+    EXPECT_EQ(frame.Pane(3)->text(), "INS");
+    EXPECT_EQ(frame.Pane(4)->text(), "0");
+    EXPECT_TRUE(frame.Action(CommandId::CreateLabel)->isEnabled());
+    EXPECT_FALSE(frame.Action(CommandId::Save)->isEnabled()); // no label window
+    // The copy/move folder starts as the data folder.
+    EXPECT_EQ(SettingsCatalogue::ReadText(Setting::CopyMoveDir), DataFolder().toStdString());
+}
+
+TEST_F(AppTest, MenusKeysAndToolbar) {
+    CMainFrame& frame = Start();
+    QStringList menus;
+    for (QAction* menu : frame.menuBar()->actions()) {
+        menus << menu->text();
+    }
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Action", "&Options", "&Window"}));
+    EXPECT_EQ(frame.Action(CommandId::CopyLabels)->shortcut(), QKeySequence("Shift+F7"));
+    EXPECT_EQ(frame.Action(CommandId::Paste)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
+    EXPECT_EQ(frame.Action(CommandId::New)->statusTip(), "Create a new label file");
+    EXPECT_EQ(frame.Action(CommandId::New)->toolTip(), "New");
+    auto* toolbar = frame.findChild<QToolBar*>("toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    QStringList buttons;
+    for (QAction* action : toolbar->actions()) {
+        buttons << (action->isSeparator() ? "|" : action->toolTip());
+    }
+    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "|", "Cut", "Copy", "Paste",
+                                    "Create Label", "|", "Save", "Mark for Print"}));
+}
+
+TEST_F(AppTest, PromptTakesTheWholeStatusBar) {
+    CMainFrame& frame = Start();
+    frame.show();
+    QStatusTipEvent hover("Create a new label file");
+    QApplication::sendEvent(&frame, &hover);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Create a new label file");
+    EXPECT_FALSE(frame.Pane(3)->isVisible());
+    QStatusTipEvent leave(QString{});
+    QApplication::sendEvent(&frame, &leave);
+    EXPECT_TRUE(frame.Pane(3)->isVisible());
+}
+
+TEST_F(AppTest, SettingsLiveAcrossRuns) {
+    CMainFrame& frame = Start();
+    frame.RunCommand(CommandId::FormatSL6);
+    EXPECT_TRUE(frame.Action(CommandId::FormatSL6)->isChecked());
+    frame.RunCommand(CommandId::WarnBeforeClosing); // written at once
+    EXPECT_EQ(SettingsCatalogue::ReadNumber(Setting::RegWarnBeforeClose), 0u);
+    Stop();
+    EXPECT_EQ(SettingsCatalogue::ReadNumber(Setting::Format), 1u);
+
+    CMainFrame& again = Start();
+    EXPECT_EQ(again.GetFormat(), LabelFormat::SL6);
+    EXPECT_FALSE(again.IsWarnBeforeClose());
+    EXPECT_FALSE(again.Action(CommandId::WarnBeforeClosing)->isChecked());
+    Stop();
+    SettingsCatalogue::WriteNumber(Setting::Format, 7);
+    EXPECT_EQ(Start().GetFormat(), LabelFormat::SL4);
+}
+
+TEST_F(AppTest, WindowPositionIsRestored) {
+    SettingsCatalogue::WriteText(Setting::WinPosition, "0 0 40 30 740 530");
+    CMainFrame& frame = Start();
+    EXPECT_EQ(frame.geometry(), QRect(QPoint(40, 30), QPoint(739, 529)));
+    frame.resize(720, 500);
+    Stop();
+    EXPECT_EQ(SettingsCatalogue::ReadText(Setting::WinPosition), "0 0 40 30 760 530");
+
+    SettingsCatalogue::WriteText(Setting::WinPosition, "0 1 10 10 800 600");
+    EXPECT_TRUE(Start().isMaximized());
+    Stop();
+    SettingsCatalogue::WriteText(Setting::WinPosition, "0 0 -2000 0 -1000 500");
+    EXPECT_GE(Start().geometry().left(), 0); // off the desktop: the default place
+}
+
+TEST_F(AppTest, SecondStartHandsOverItsCommandLine) {
+    CMainFrame& frame = Start();
+    const std::string handedOver = File("Inbox/LABEL.ILB");
+    const ProgramResult second = RunProgram(TAGDESK_EXE, {"\"" + handedOver + "\""});
+    EXPECT_EQ(second.exit, 0);
+    QString pending;
+    for (int i = 0; i < 200 && !app->GetPendingLabelFile(pending); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(pending.toStdString(), handedOver);
+    // A plain label file only brings the running copy forward.
+    EXPECT_EQ(RunProgram(TAGDESK_EXE, {File("Books.lbl")}).exit, 0);
+    QTest::qWait(100);
+    EXPECT_FALSE(app->GetPendingLabelFile(pending));
+    EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(AppTest, DataFolderFromTheCommandLine) {
+    const QString shared = QString::fromStdString(File("Shared"));
+    QDir().mkpath(shared);
+    CMainFrame& frame = Start("-i " + shared);
+    EXPECT_EQ(app->DataFolder(), shared + "/Label");
+    EXPECT_EQ(QString::fromStdString(frame.GetLabelFile().GetPath()), shared + "/Label/Labels.lbl");
+    Stop();
+    // A file where the data folder should be: the option folder serves instead.
+    registry::SettingsCatalogue::WriteText(Setting::File, "");
+    const QString blocked = QString::fromStdString(File("Blocked"));
+    QDir().mkpath(blocked);
+    WriteWholeFile(File("Blocked/Label"), "not a folder");
+    Start("-i" + blocked + "/");
+    EXPECT_EQ(app->DataFolder(), blocked);
+}
+
+TEST_F(AppTest, TheAlaFaceIsAlwaysUsable) {
+    Start();
+    QFont font(CAlaFont::GetFaceName(), 12);
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(family == "Noto Sans Mono" || family == "DejaVu Sans Mono") << family.toStdString();
+    CAlaFont unused;
+    EXPECT_EQ(unused.Install(QString::fromStdString(dir.Path())), 0); // no font file there
+}
