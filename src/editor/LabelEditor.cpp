@@ -125,6 +125,14 @@ QString UnstorableSentence(const LabelTextField& field) {
     return sentence;
 }
 
+// A label naming `buddy`, found by the buddy's name with "Label" after it.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    label->setObjectName(buddy->objectName() + QStringLiteral("Label"));
+    return label;
+}
+
 // Moves a label's text down onto the baseline of the first line of `field`.
 void AlignWithFirstLine(QLabel* label, const LabelTextField& field) {
     const int textTop = field.frameWidth() + qRound(field.document()->documentMargin());
@@ -372,8 +380,8 @@ QWidget* LabelEditor::BuildPocketBlock(int pocket) {
     auto* form = new QFormLayout(box);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
     for (int row = 0; row < 3; ++row) {
-        auto* label = new QLabel(tr(kPocketRowLabels[size_t(row)]), box);
-        label->setBuddy(Field(PocketText(pocket, row)));
+        QLabel* label =
+            BuddyLabel(tr(kPocketRowLabels[size_t(row)]), Field(PocketText(pocket, row)), box);
         form->addRow(label, label->buddy());
         m_rowLabels << label;
     }
@@ -391,13 +399,9 @@ QWidget* LabelEditor::BuildExtrasBlock() {
     for (int row = 0; row < 2; ++row) {
         auto* text = Field(rows[size_t(row)].first);
         auto* numbers = Field(rows[size_t(row)].second);
-        auto* textLabel = new QLabel(text->Caption(), box);
-        auto* numbersLabel = new QLabel(tr("Numbers"), box);
-        textLabel->setBuddy(text);
-        numbersLabel->setBuddy(numbers);
-        grid->addWidget(textLabel, row, 0);
+        grid->addWidget(BuddyLabel(text->Caption(), text, box), row, 0);
         grid->addWidget(text, row, 1);
-        grid->addWidget(numbersLabel, row, 2);
+        grid->addWidget(BuddyLabel(tr("Numbers"), numbers, box), row, 2);
         grid->addWidget(numbers, row, 3);
     }
     grid->setColumnStretch(4, 1);
@@ -406,6 +410,7 @@ QWidget* LabelEditor::BuildExtrasBlock() {
 
 QWidget* LabelEditor::BuildOptionsRow() {
     auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("options"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_copies = new QLineEdit(row);
@@ -413,11 +418,9 @@ QWidget* LabelEditor::BuildOptionsRow() {
     m_copies->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_copies));
     m_copies->setAlignment(Qt::AlignRight);
-    auto* copiesLabel = new QLabel(tr("Copies:"), row);
-    copiesLabel->setBuddy(m_copies);
     m_edited = new QCheckBox(tr("Edited"), row);
     m_edited->setObjectName(QStringLiteral("edited"));
-    layout->addWidget(copiesLabel);
+    layout->addWidget(BuddyLabel(tr("Copies:"), m_copies, row));
     layout->addWidget(m_copies);
     layout->addSpacing(16);
     layout->addWidget(m_edited);

@@ -74,8 +74,9 @@ public:
     // Shows `copies` as given, even outside 1-999, so that GetCopies then reports it as 0.
     virtual void SetCopies(int16_t copies) = 0;
 
-    // The font of the label's text fields (face and point size; the face "ALA BT Courier"
-    // is drawn through its registered substitutes).
+    // The font of the label's text fields (face and point size, 12 when below 1; the face
+    // "ALA BT Courier" is drawn through its registered substitutes). The fields size
+    // themselves to the font, so the editor's size follows.
     virtual void SetLabelFont(const QString& face, int pointSize) = 0;
 
     // Empties every text, sets copies to 1, clears edited, modified and the undo history, as

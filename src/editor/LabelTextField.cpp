@@ -1,6 +1,7 @@
 #include "LabelTextField.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -124,6 +125,18 @@ bool LabelTextField::canInsertFromMimeData(const QMimeData* source) const {
     return source->hasText();
 }
 
+// A drop that would not fit is turned down before the drag's source gives its text away.
+// Text moved within this field is counted twice here, which errs on the side of refusing.
+void LabelTextField::dropEvent(QDropEvent* event) {
+    const QString text = WithPlainLineBreaks(event->mimeData()->text());
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    if (!text.isEmpty() && !AcceptsAt(at, text, false)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
+}
+
 void LabelTextField::insertFromMimeData(const QMimeData* source) {
     const QString text = WithPlainLineBreaks(source->text());
     if (text.isEmpty() || !Accepts(text, false)) {
@@ -139,13 +152,13 @@ bool LabelTextField::IsUnchanged() const {
     return toPlainText() == m_setText;
 }
 
-QString LabelTextField::TextAfterInserting(const QString& inserted, bool overwrite) const {
+QString LabelTextField::TextAfterInserting(const QTextCursor& at, const QString& inserted,
+                                           bool overwrite) const {
     QTextDocument trial;
     trial.setPlainText(toPlainText());
-    const QTextCursor current = textCursor();
     QTextCursor cursor(&trial);
-    cursor.setPosition(current.anchor());
-    cursor.setPosition(current.position(), QTextCursor::KeepAnchor);
+    cursor.setPosition(at.anchor());
+    cursor.setPosition(at.position(), QTextCursor::KeepAnchor);
     if (overwrite && !cursor.hasSelection() && !cursor.atBlockEnd()) {
         cursor.deleteChar();
     }
@@ -156,7 +169,11 @@ QString LabelTextField::TextAfterInserting(const QString& inserted, bool overwri
 // An insertion that leaves the text within its limits is taken; so is one into a text that
 // was set beyond them, as long as it does not go further beyond.
 bool LabelTextField::Accepts(const QString& inserted, bool overwrite) {
-    const QString after = TextAfterInserting(inserted, overwrite);
+    return AcceptsAt(textCursor(), inserted, overwrite);
+}
+
+bool LabelTextField::AcceptsAt(const QTextCursor& at, const QString& inserted, bool overwrite) {
+    const QString after = TextAfterInserting(at, inserted, overwrite);
     if (m_limits.Fits(after) || m_limits.Excess(after) <= m_limits.Excess(toPlainText())) {
         return true;
     }

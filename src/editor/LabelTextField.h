@@ -54,11 +54,14 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool IsUnchanged() const;
-    QString TextAfterInserting(const QString& inserted, bool overwrite) const;
+    QString TextAfterInserting(const QTextCursor& at, const QString& inserted,
+                               bool overwrite) const;
     bool Accepts(const QString& inserted, bool overwrite);
+    bool AcceptsAt(const QTextCursor& at, const QString& inserted, bool overwrite);
     void InsertLineBreak();
     void OnContentsChanged();
     void MarkUnstorable();

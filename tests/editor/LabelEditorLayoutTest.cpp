@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -38,6 +40,13 @@ TEST_P(LabelEditorLayoutTest, ShowsTheFormatsFieldsAndNoOthers) {
     }
     for (const char* name : GetParam().absent) {
         EXPECT_EQ(Child(name), nullptr) << name;
+    }
+    for (const auto* widget : m_editor->findChildren<QWidget*>()) {
+        const bool ours =
+            qobject_cast<const QLabel*>(widget) || qobject_cast<const QGroupBox*>(widget) ||
+            qobject_cast<const QAbstractButton*>(widget) ||
+            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+        EXPECT_TRUE(!ours || !widget->objectName().isEmpty()) << widget->metaObject()->className();
     }
 }
 

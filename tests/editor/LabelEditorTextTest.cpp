@@ -1,6 +1,8 @@
 #include "LabelEditorFixture.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTextBlock>
 
 namespace {
@@ -207,6 +209,29 @@ TEST_F(LabelEditorFixture, PasteThatWouldNotFitIsRefusedWhole) {
     EXPECT_EQ(editor.GetAuthor1(), "Eyre, Jane\r\nBront\xE8"
                                    "e, Charlotte");
     EXPECT_TRUE(editor.Message().contains("Author 1 holds at most 2 lines of 28 characters."));
+}
+
+// Turning the drop down tells the drag's source to keep its text.
+TEST_F(LabelEditorFixture, ADropThatWouldNotFitIsTurnedDown) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetPocket1Head("Ref.");
+    LabelTextField& head = FieldOf(Text::Pocket1Head);
+    const auto drop = [&head](const QString& text) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at = head.viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(head.viewport(), &enter);
+        QDropEvent event(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(head.viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(drop(QStringLiteral("a second\nline")));
+    EXPECT_EQ(editor.GetPocket1Head(), "Ref.");
+    EXPECT_FALSE(editor.GetModified());
+
+    EXPECT_TRUE(drop(QStringLiteral(" 2")));
+    EXPECT_EQ(editor.GetPocket1Head(), "Ref. 2");
 }
 
 } // namespace
