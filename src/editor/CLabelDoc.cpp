@@ -76,6 +76,7 @@ bool CLabelDoc::SaveLabel(CLabelFile& file) {
     }
     if (m_handle) {
         const LabelRecord before = m_handle->Record();
+        m_view->KeepHiddenLines(before, read);
         ApplyRead(read, edited);
         m_lastSaveStored = m_handle->Update() == 0;
         if (!m_lastSaveStored) {

@@ -105,6 +105,9 @@ void CLabelFormView::ShowUnsavedLabel(const LabelRecord& record) {
 }
 
 bool CLabelFormView::ReadFromEditor(LabelRecord& out) {
+    if (m_editor->IsBlocked()) {
+        return false; // the editor shows which character cannot be stored
+    }
     LabelRecord read;
     read.Copies = m_editor->GetCopies();
     if (read.Copies == 0) {
@@ -126,6 +129,21 @@ bool CLabelFormView::ReadFromEditor(LabelRecord& out) {
     }
     out = read;
     return true;
+}
+
+void CLabelFormView::KeepHiddenLines(const LabelRecord& stored, LabelRecord& read) const {
+    const LabelFormatInfo& info = FormatInfo(m_format);
+    auto keep = [](const std::string& whole, int lines, std::string& text) {
+        if (text == StripTrailingBreaks(KeepLines(whole, lines))) {
+            text = whole;
+        }
+    };
+    for (const auto& text : kPocketTexts) {
+        if (text.pocket <= info.pockets) {
+            keep(stored.*text.member, LinesOf(info, text.part), read.*text.member);
+        }
+    }
+    keep(stored.Spine, info.spineLines, read.Spine);
 }
 
 bool CLabelFormView::CheckRead(const LabelRecord& read) {

@@ -31,6 +31,10 @@ public:
     // message that says why, for a label that must not be stored; false without a message
     // when the copies are not 1 to 999.
     bool ReadFromEditor(LabelRecord& out);
+    // Puts back into `read` the whole stored text wherever the editor still shows `stored`'s
+    // text unchanged: lines beyond what the format shows are not lost by saving a label that
+    // was made in a larger format.
+    void KeepHiddenLines(const LabelRecord& stored, LabelRecord& read) const;
 
     bool UpdateCommand(CommandId id, bool& enabled);
     bool RunCommand(CommandId id);

@@ -274,3 +274,35 @@ TEST_F(AppTest, InsertKeyTogglesOvertypeForOpenAndNewLabels) {
     frame.RunCommand(CommandId::InsertKey);
     EXPECT_EQ(frame.Pane(3)->text(), "INS");
 }
+
+TEST_F(AppTest, LinesTheFormatDoesNotShowSurviveASave) {
+    CMainFrame& frame = Start();
+    LabelRecord label;
+    label.Spine = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10";
+    label.Author1 = "One\r\nTwo\r\nThree";
+    label.Title1 = "T1\r\nT2\r\nT3";
+    std::unique_ptr<CLabelHandle> handle;
+    ASSERT_EQ(frame.GetLabelFile().InsertLabel(label, handle), StoreResult::Success);
+    LabelChildWindow* window = frame.OpenLabelWindow(std::move(handle)); // SL4: 9 and 2 lines
+    Type(window, "title1", "x"); // only the title is changed
+    frame.RunCommand(CommandId::Save);
+    window->close();
+    Settle();
+    const LabelRecord back = StoredLabels(frame.GetLabelFile().GetPath()).back();
+    EXPECT_EQ(back.Spine, label.Spine);
+    EXPECT_EQ(back.Author1, label.Author1);
+    EXPECT_EQ(back.Title1, "T1\r\nT2x"); // what the user changed is what the user sees
+}
+
+TEST_F(AppTest, ABlockedLabelIsNeverStored) {
+    CMainFrame& frame = Start();
+    frame.RunCommand(CommandId::CreateLabel);
+    LabelChildWindow* window = ActiveLabelWindow();
+    Type(window, "spine", QString::fromUtf8("QA日"));
+    EXPECT_TRUE(window->View().Editor().IsBlocked());
+    EXPECT_FALSE(frame.Action(CommandId::Save)->isEnabled());
+    script.Answer(Prompts::Answer::Yes); // save it, says the user on closing
+    EXPECT_FALSE(window->close());       // it cannot be, so it stays open
+    EXPECT_TRUE(StoredLabels(frame.GetLabelFile().GetPath()).empty());
+    script.Answer(Prompts::Answer::No);
+}
