@@ -48,6 +48,8 @@ CMainFrame::CMainFrame(CLabelApp& app) : m_app(app) {
     setObjectName(QStringLiteral("mainFrame"));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     BuildActions();
     BuildMenus();
@@ -385,11 +387,27 @@ LabelChildWindow* CMainFrame::CreateLabelWindow() {
         window->Document().UpdateStatusPanes();
         ScheduleUpdate();
     });
-    window->adjustSize();
+    PlaceNewWindow(window);
     window->show();
+    window->View().setFocus();
     window->Document().UpdateStatusPanes();
     ScheduleUpdate();
     return window;
+}
+
+// Fits a new window around its label, no larger than the area it lives in, and puts it a
+// title bar further down and right than the window before it.
+void CMainFrame::PlaceNewWindow(QMdiSubWindow* window) {
+    const QSize area = m_mdiArea->viewport()->size();
+    window->adjustSize();
+    window->resize(window->size().boundedTo(area));
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 6;
+    const int count = static_cast<int>(m_mdiArea->subWindowList().size()) - 1;
+    QPoint at(count * step, count * step);
+    if (at.x() + window->width() > area.width() || at.y() + window->height() > area.height()) {
+        at = QPoint(0, 0);
+    }
+    window->move(at);
 }
 
 LabelChildWindow* CMainFrame::OpenLabelWindow(std::unique_ptr<CLabelHandle> handle) {

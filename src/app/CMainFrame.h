@@ -100,6 +100,7 @@ private:
     void RunFrameCommand(CommandId id);
     CommandTarget* ActiveTarget() const;
     void ArrangeWindows(CommandId id);
+    void PlaceNewWindow(QMdiSubWindow* window);
     void LoadSettings();
     void OpenStartupFile();
     void SaveSettings();

@@ -75,6 +75,10 @@ void CLabelFormView::InitialUpdate() {
     m_editor->Reset();
     m_editor->SetInsertMode(m_host.IsInsertMode());
     m_editor->SetSpine({});
+    // Typing starts on the spine, as on the label itself.
+    if (QWidget* spine = m_editor->Widget()->findChild<QWidget*>(QStringLiteral("spine"))) {
+        setFocusProxy(spine);
+    }
 }
 
 void CLabelFormView::ShowRecord(const LabelRecord& record) {
@@ -95,7 +99,6 @@ void CLabelFormView::ShowRecord(const LabelRecord& record) {
 }
 
 void CLabelFormView::ShowStoredLabel(CLabelHandle* handle) {
-    m_handle = handle;
     ShowRecord(handle->Record());
     m_editor->SetModified(false);
 }
@@ -180,10 +183,10 @@ bool CLabelFormView::UpdateCommand(CommandId id, bool& enabled) {
         enabled = true;
         return true;
     case CommandId::MarkForPrint:
-        enabled = !m_handle || m_handle->Record().PrintStatus != Marked;
+        enabled = !Handle() || Handle()->Record().PrintStatus != Marked;
         return true;
     case CommandId::UnmarkForPrint:
-        enabled = m_handle && m_handle->Record().PrintStatus == Marked;
+        enabled = Handle() && Handle()->Record().PrintStatus == Marked;
         return true;
     default:
         return false;
@@ -219,30 +222,33 @@ bool CLabelFormView::RunCommand(CommandId id) {
 }
 
 void CLabelFormView::MarkForPrint() {
-    if (!m_handle) {
-        if (!m_document.SaveLabel(m_host.GetLabelFile()) || !m_document.GetHandle()) {
-            return;
-        }
-        m_handle = m_document.GetHandle();
+    if (!Handle() && (!m_document.SaveLabel(m_host.GetLabelFile()) || !Handle())) {
+        return;
     }
-    const int32_t before = m_handle->Record().PrintStatus;
-    m_handle->Record().PrintStatus = Marked;
-    if (m_handle->Update() != 0) {
-        m_handle->Record().PrintStatus = before; // not stored: keep showing what is
+    CLabelHandle* handle = Handle();
+    const int32_t before = handle->Record().PrintStatus;
+    handle->Record().PrintStatus = Marked;
+    if (handle->Update() != 0) {
+        handle->Record().PrintStatus = before; // not stored: keep showing what is
     }
     m_host.RefreshLabelRow(m_document.Summary());
     m_document.UpdateStatusPanes();
 }
 
 void CLabelFormView::UnmarkForPrint() {
-    m_handle->Record().PrintStatus = NotMarked;
-    if (m_handle->Update() != 0) {
-        m_handle->Record().PrintStatus = Marked;
+    CLabelHandle* handle = Handle();
+    handle->Record().PrintStatus = NotMarked;
+    if (handle->Update() != 0) {
+        handle->Record().PrintStatus = Marked;
         Prompts::Show(m_host.Window(), WithArgument(StoreMessages::NotUpdated, m_document.Title()));
         return;
     }
     m_host.RefreshLabelRow(m_document.Summary());
     m_document.UpdateStatusPanes();
+}
+
+CLabelHandle* CLabelFormView::Handle() const {
+    return m_document.GetHandle();
 }
 
 CLabelFormView* CreateLabelView(LabelFormat format, CLabelDoc& document, LabelWindowHost& host,

@@ -23,7 +23,7 @@ public:
 
     // Prepares an empty editor with the program's options and the label font.
     void InitialUpdate();
-    // Shows the record of `handle` (not owned; the document keeps it).
+    // Shows the record of `handle` (the document's, which keeps it).
     void ShowStoredLabel(CLabelHandle* handle);
     // Shows a label that is not stored.
     void ShowUnsavedLabel(const LabelRecord& record);
@@ -44,12 +44,13 @@ private:
     bool CheckRead(const LabelRecord& read);
     void MarkForPrint();
     void UnmarkForPrint();
+    // The stored label of the document, if any.
+    CLabelHandle* Handle() const;
 
     LabelFormat m_format;
     CLabelDoc& m_document;
     LabelWindowHost& m_host;
     LabelEditorInterface* m_editor;
-    CLabelHandle* m_handle = nullptr;
 };
 
 // The views of the four formats.

@@ -2,16 +2,35 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScrollArea>
 #include <QTimer>
+
+namespace {
+
+// Scrolls a label larger than its window, and asks for the room the whole label takes.
+class LabelScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
 
 LabelChildWindow::LabelChildWindow(LabelFormat format, LabelWindowHost& host,
                                    const QString& defaultTitle)
     : m_document(std::make_unique<CLabelDoc>(host, defaultTitle)) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_document->SetFormat(format);
-    m_view = CreateLabelView(format, *m_document, host, this);
+    m_view = CreateLabelView(format, *m_document, host, nullptr);
     m_document->SetView(m_view);
-    setWidget(m_view);
+    // A label larger than the main window scrolls inside its window.
+    auto* scroll = new LabelScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_view);
+    setWidget(scroll);
     setWindowTitle(defaultTitle);
     m_view->InitialUpdate();
     m_document->onTitleChanged = [this] { setWindowTitle(m_document->Title()); };

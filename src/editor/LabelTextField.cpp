@@ -33,6 +33,9 @@ LabelTextField::LabelTextField(const QString& caption, LabelTextLimits limits, i
                                QWidget* parent)
     : QPlainTextEdit(parent), m_caption(caption), m_limits(limits), m_shownWidth(shownWidth) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The field is sized to its lines; a longer text scrolls with the cursor, without bars.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setAccessibleName(caption);
     connect(document(), &QTextDocument::contentsChanged, this, &LabelTextField::OnContentsChanged);

@@ -306,3 +306,11 @@ TEST_F(AppTest, ABlockedLabelIsNeverStored) {
     EXPECT_TRUE(StoredLabels(frame.GetLabelFile().GetPath()).empty());
     script.Answer(Prompts::Answer::No);
 }
+
+TEST_F(AppTest, TypingStartsOnTheSpineOfANewLabel) {
+    CMainFrame& frame = Start();
+    frame.show();
+    frame.RunCommand(CommandId::CreateLabel);
+    LabelChildWindow* window = ActiveLabelWindow();
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>("spine"));
+}
