@@ -41,6 +41,29 @@ QList<QKeySequence> KeysOf(const char* keys) {
     return sequences;
 }
 
+// The desktop theme's icon, or else the one Qt's style draws for the same purpose.
+QIcon CommandIcon(const char* name, const QStyle& style) {
+    static const std::pair<const char*, QStyle::StandardPixmap> kFallbacks[] = {
+        {"document-new", QStyle::SP_FileIcon},
+        {"document-open", QStyle::SP_DirOpenIcon},
+        {"window-close", QStyle::SP_DialogCloseButton},
+        {"document-save", QStyle::SP_DialogSaveButton},
+        {"edit-undo", QStyle::SP_ArrowBack},
+        {"list-add", QStyle::SP_FileDialogNewFolder},
+        {"emblem-default", QStyle::SP_DialogApplyButton},
+        {"edit-cut", QStyle::SP_DialogDiscardButton},
+        {"edit-copy", QStyle::SP_FileDialogDetailedView},
+        {"edit-paste", QStyle::SP_DialogOkButton},
+    };
+    QIcon fallback;
+    for (const auto& [theme, pixmap] : kFallbacks) {
+        if (qstrcmp(theme, name) == 0) {
+            fallback = style.standardIcon(pixmap);
+        }
+    }
+    return QIcon::fromTheme(name, fallback);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CLabelApp& app) : m_app(app) {
@@ -89,7 +112,7 @@ void CMainFrame::BuildActions() {
         action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : info.menuText);
         action->setShortcuts(KeysOf(info.keys));
         if (*info.icon) {
-            action->setIcon(QIcon::fromTheme(info.icon));
+            action->setIcon(CommandIcon(info.icon, *style()));
         }
         const CommandId id = info.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });

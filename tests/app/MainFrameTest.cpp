@@ -47,6 +47,8 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
     QStringList buttons;
     for (QAction* action : toolbar->actions()) {
         buttons << (action->isSeparator() ? "|" : action->toolTip());
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
+            << action->toolTip().toStdString();
     }
     EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "|", "Cut", "Copy", "Paste",
                                     "Create Label", "|", "Save", "Mark for Print"}));
