@@ -1,0 +1,39 @@
+#include "CListHeaderCtrl.h"
+
+#include "ElideText.h"
+
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace {
+
+constexpr int kMinimumColumnWidth = 5;
+
+} // namespace
+
+CListHeaderCtrl::CListHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setMinimumSectionSize(kMinimumColumnWidth);
+    setSectionsClickable(true);
+    setSectionsMovable(false);
+    setStretchLastSection(false);
+    setSortIndicatorShown(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CListHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) {
+        return;
+    }
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    // The style would cut with its own ellipsis character; the list's captions end in "...".
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+    option.text = ElideText(option.text, fontMetrics(), rect.width() - 2 * margin);
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+}

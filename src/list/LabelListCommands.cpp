@@ -1,0 +1,84 @@
+// The list commands that change the selected labels in place or delete them.
+#include "CLabelListDoc.h"
+#include "CLabelListView.h"
+#include "LabelListHost.h"
+#include "SetCopiesDialog.h"
+
+#include "gui/Prompts.h"
+#include "gui/Text.h"
+#include "gui/WaitCursor.h"
+#include "store/LabelListText.h"
+#include "store/StoreMessages.h"
+
+void CLabelListView::SetPrintStatus(int32_t status) {
+    WaitCursor wait;
+    WalkSelected([&](int32_t key, const QString& spine) {
+        std::unique_ptr<CLabelHandle> handle;
+        const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
+        if (result != StoreResult::Success) {
+            TellReadFailure(result, spine, StoreMessages::NotUpdated);
+            return Step::Next;
+        }
+        handle->Record().PrintStatus = status;
+        if (handle->Update() != 0) {
+            Tell(StoreMessages::NotUpdated, spine);
+            return Step::Next;
+        }
+        SetCell(key, Print, LabelListText::PrintCell(status), false);
+        return Step::Next;
+    });
+}
+
+void CLabelListView::SetCopies() {
+    QString initial = QStringLiteral("1");
+    const std::vector<int32_t> keys = SelectedKeys();
+    if (!keys.empty()) {
+        initial = Model().Row(Model().FindRow(keys.front())).GetCellText(0, Copies).trimmed();
+    }
+    SetCopiesDialog dialog(m_host.Window(), initial);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int copies = dialog.Copies();
+    WaitCursor wait;
+    WalkSelected([&](int32_t key, const QString& spine) {
+        std::unique_ptr<CLabelHandle> handle;
+        const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
+        if (result != StoreResult::Success) {
+            TellReadFailure(result, spine, StoreMessages::NotUpdated);
+            return Step::Next;
+        }
+        handle->Record().Copies = copies;
+        if (handle->Update() != 0) {
+            Tell(StoreMessages::NotUpdated, spine);
+            return Step::Next;
+        }
+        SetCell(key, Copies, LabelListText::CopiesCell(copies), true);
+        return Step::Next;
+    });
+}
+
+void CLabelListView::DeleteLabels() {
+    if (Prompts::Ask(m_host.Window(), QStringLiteral("Delete selected label(s)?"),
+                     Prompts::Buttons::YesNo, Prompts::Answer::No) != Prompts::Answer::Yes) {
+        return;
+    }
+    {
+        WaitCursor wait;
+        WalkSelected([&](int32_t key, const QString& spine) {
+            std::unique_ptr<CLabelHandle> handle;
+            const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
+            if (result != StoreResult::Success) {
+                TellReadFailure(result, spine, StoreMessages::NotDeleted);
+                return Step::Next;
+            }
+            if (handle->Delete() != 0) {
+                Tell(StoreMessages::NotDeleted, spine);
+                return Step::Next;
+            }
+            m_document.RemoveLabelRow(key);
+            return Step::Removed;
+        });
+    }
+    AfterRemovals();
+}

@@ -1,0 +1,86 @@
+#include "list/CHeaderListFrame.h"
+#include "list/CListRow.h"
+#include "list/ElideText.h"
+#include "list/ListSortKey.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+TEST(ListSortKeyTest, PadsShortDigitKeysAndFoldsCase) {
+    const struct {
+        const char* text;
+        const char* key;
+    } cases[] = {
+        {"9", "00000000000000000009"},
+        {"100  ", "00000000000000000100"},
+        {"Smith", "smith"},
+        {"12a", "12a"},
+        {"  7", "  7"},
+        {"123456789012345678901", "123456789012345678901"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ListSortKey(QString::fromLatin1(c.text)), QString::fromLatin1(c.key)) << c.text;
+    }
+}
+
+TEST(CListRowTest, CellsAndLinesGrowOneAtATime) {
+    CListRow row(7);
+    EXPECT_EQ(row.GetCellCount(), -1);
+    EXPECT_FALSE(row.SetCellText(1, 0, "x", false));
+    EXPECT_TRUE(row.SetCellText(0, 0, "  a  ", false));
+    EXPECT_FALSE(row.SetCellText(0, 2, "c", false));
+    EXPECT_TRUE(row.SetCellText(0, 1, "b", true));
+    EXPECT_FALSE(row.SetCellText(2, 0, "x", false));
+    EXPECT_TRUE(row.SetCellText(1, 0, "second", false));
+    EXPECT_EQ(row.GetCellCount(), 2);
+    EXPECT_EQ(row.LineCount(), 2);
+    EXPECT_EQ(row.GetCellText(0, 0), "a");
+    EXPECT_TRUE(row.IsRightJustified(0, 1));
+    EXPECT_EQ(row.GetCellText(1, 0), "second");
+    EXPECT_EQ(row.GetCellText(1, 1), "");
+}
+
+TEST(CListRowTest, StoredTextIsShownThroughTheDisplayCode) {
+    CListRow row;
+    ASSERT_TRUE(row.SetCellText(0, 0,
+                                "Caf\xE2"
+                                "e",
+                                false));
+    EXPECT_EQ(row.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
+    ASSERT_TRUE(row.SetCellText(0, 1, "   ", false));
+    EXPECT_TRUE(row.GetCellText(0, 1).isEmpty());
+}
+
+TEST(ElideTextTest, CutsWithThreeDots) {
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    const QString text = QStringLiteral("Encyclopaedia");
+    EXPECT_EQ(ElideText(text, metrics, metrics.horizontalAdvance(text)), text);
+    const QString cut =
+        ElideText(text, metrics, metrics.horizontalAdvance(QStringLiteral("Ency...")));
+    EXPECT_EQ(cut, QStringLiteral("Ency..."));
+    EXPECT_TRUE(ElideText(text, metrics, 1).isEmpty());
+}
+
+TEST(HeaderListFrameTest, PlacementNeedsFourNumbers) {
+    const struct {
+        const char* text;
+        bool parsed;
+        QRect rect;
+    } cases[] = {
+        {"10 20 310 220", true, QRect(10, 20, 300, 200)},
+        {"-5 0 100 50", true, QRect(-5, 0, 105, 50)},
+        {"10 20 310", false, {}},
+        {"", false, {}},
+        {"a b c d", false, {}},
+    };
+    for (const auto& c : cases) {
+        QRect rect;
+        EXPECT_EQ(CHeaderListFrame::ParsePlacement(c.text, rect), c.parsed) << c.text;
+        if (c.parsed) {
+            EXPECT_EQ(rect, c.rect) << c.text;
+        }
+    }
+}
