@@ -1,5 +1,6 @@
 #include "ListFixture.h"
 
+#include "recman/Engine.h"
 #include "store/StoreMessages.h"
 
 #include <QDialog>
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <functional>
 
@@ -270,4 +273,34 @@ TEST_F(ListCommandTest, ALabelInAnEditorCannotBeMarkedButCanBeCopied) {
     EXPECT_EQ(script.Shown(), QStringList{"Copy To Label File"});
     EXPECT_EQ(CountIn(dir.File("copies.lbl")), 2);
     EXPECT_TRUE(editor->IsLocked());
+}
+
+TEST_F(ListCommandTest, MovingToAFullDiskStopsAfterTheMessage) {
+    const std::string full = dir.File("full.lbl");
+    {
+        CLabelFile target;
+        ASSERT_EQ(target.Create(full), StoreResult::Success);
+        ASSERT_EQ(target.Close(), StoreResult::Success);
+    }
+    constexpr int kLabels = 40;
+    for (int i = 0; i < kLabels; ++i) {
+        AddLabel("Spine " + std::to_string(i), 1, NotEdited, NotMarked, "Author",
+                 std::string(1000, 't'));
+    }
+    ShowList();
+    SelectAll();
+    script.FileName(QString::fromStdString(full));
+    const auto pages = std::filesystem::file_size(full) / 4096;
+    recman::SetPageLimit(static_cast<unsigned>(pages + 2)); // for the file the move opens
+    Run(CommandId::MoveLabels);
+    recman::SetPageLimit(0);
+    EXPECT_EQ(script.Shown(),
+              (QStringList{"Move To Label File", Message(StoreMessages::DiskFullNotCompleted)}));
+    const int left = View().GetRowCount();
+    const int32_t moved = CountIn(full);
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(moved + left, kLabels);
+    EXPECT_EQ(host.file.GetLabelCount(), left);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
