@@ -1,9 +1,13 @@
 #include "CMainFrame.h"
 
 #include "CLabelApp.h"
+#include "CSearchDialog.h"
+#include "CStatisticsDialog.h"
+#include "MainFrameListHost.h"
 
 #include "editor/LabelChildWindow.h"
 #include "gui/Prompts.h"
+#include "list/CLabelListWindow.h"
 #include "recman/Engine.h"
 #include "registry/SettingsCatalogue.h"
 
@@ -51,6 +55,7 @@ QIcon CommandIcon(const char* name, const QStyle& style) {
         {"edit-undo", QStyle::SP_ArrowBack},
         {"list-add", QStyle::SP_FileDialogNewFolder},
         {"emblem-default", QStyle::SP_DialogApplyButton},
+        {"edit-find", QStyle::SP_FileDialogContentsView},
         {"edit-cut", QStyle::SP_DialogDiscardButton},
         {"edit-copy", QStyle::SP_FileDialogDetailedView},
         {"edit-paste", QStyle::SP_DialogOkButton},
@@ -97,6 +102,12 @@ CMainFrame::CMainFrame(CLabelApp& app) : m_app(app) {
 }
 
 CMainFrame::~CMainFrame() {
+    // The list goes first: its column widths go back into the settings below, and it must not
+    // outlive the host it talks to.
+    if (CLabelListWindow* list = ListWindow()) {
+        list->close();
+        delete list;
+    }
     SaveSettings();
     if (m_labelFile.IsOpen()) {
         m_labelFile.Close();
@@ -220,6 +231,8 @@ bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
     case CommandId::Close:
     case CommandId::DeleteFile:
     case CommandId::CreateLabel:
+    case CommandId::Search:
+    case CommandId::Statistics:
         enabled = m_labelFile.IsOpen();
         return true;
     case CommandId::Cascade:
@@ -295,6 +308,16 @@ void CMainFrame::RunFrameCommand(CommandId id) {
     case CommandId::CreateLabel:
         CreateLabelWindow();
         break;
+    case CommandId::Search: {
+        CSearchDialog dialog(*this, m_search);
+        dialog.exec();
+        break;
+    }
+    case CommandId::Statistics: {
+        CStatisticsDialog dialog(m_labelFile, this);
+        dialog.exec();
+        break;
+    }
     case CommandId::Exit:
         close();
         break;
@@ -355,12 +378,6 @@ void CMainFrame::LabelFont(QString& face, int& pointSize) const {
     }
     pointSize = static_cast<int>(SettingsCatalogue::ReadNumber(Setting::LabelFontSize));
 }
-
-void CMainFrame::RefreshLabelRow(const CLabelSummary&) {
-    // The label list keeps its rows; nothing to refresh while no list is open.
-}
-
-void CMainFrame::RemoveLabelRow(int32_t) {}
 
 QString CMainFrame::CopyMoveFolder() {
     QString folder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CSearchDialog.h"
 #include "CommandTable.h"
 
 #include "editor/LabelWindowHost.h"
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class PathPane;
+class CLabelListWindow;
 
 // The main window: hosts the label windows, owns the current label file and the program-wide
 // editing options, shows the program's state in its status bar, and routes the commands of
@@ -66,6 +68,13 @@ public:
     // The label windows open now, oldest first.
     QList<LabelChildWindow*> LabelWindows() const;
 
+    // Shows labels in the label list window (closing any list open before).
+    void ShowLabelList(std::vector<CLabelSummary> labels);
+    // The open label list window, or nullptr.
+    CLabelListWindow* ListWindow() const;
+    void CloseLabelList();
+    RememberedSearch& Search() { return m_search; }
+
     // A later start's command line.
     void ReceiveCommandLine(const QByteArray& text);
 
@@ -109,6 +118,10 @@ private:
     bool ChooseLabelFile(bool forNew);
     void OpenOrCreateChosen(const QString& path, bool forNew);
     bool CloseAllLabelWindows();
+    QString CountPaneText() const;
+
+    class ListHost;
+    std::unique_ptr<ListHost> m_listHost;
 
     CLabelApp& m_app;
     CLabelFile m_labelFile;
@@ -127,7 +140,7 @@ private:
     bool m_updateScheduled = false;
     Qt::WindowStates m_showState = Qt::WindowNoState;
     std::array<int, 6> m_columns{27, 27, 27, 7, 5, 6};
-    int m_order = 0;
+    RememberedSearch m_search; // its order is the setting "Order"
     QString m_importFile;
     QString m_filePath;              // pane 0's full text
     std::array<int, 4> m_untitled{}; // running numbers of new label windows, per format

@@ -15,6 +15,9 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
      "window-close"},
     {C::DeleteFile, "&Delete File", "Alt+F2", "Delete this label file\nDelete File", Popup::File,
      true, ""},
+    {C::Search, "&Search...", "F3", "Search label file\nSearch", Popup::File, false, "edit-find"},
+    {C::Statistics, "S&tatistics...", "F6", "Display label file statistics\nStatistics",
+     Popup::File, true, ""},
     {C::Exit, "E&xit", "Alt+F4", "Quit the application; prompts to save documents\nExit",
      Popup::File, false, ""},
     {C::Undo, "&Undo", "Ctrl+Z;Alt+Backspace", "Undo the last action\nUndo", Popup::Edit, false,
@@ -56,9 +59,10 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
     {C::InsertKey, "", "Ins", "", Popup::None, false, ""},
 });
 
-constexpr std::array kToolbar = {C::New, C::Open, C::Close,       C{0},
-                                 C::Cut, C::Copy, C::Paste,       C::CreateLabel,
-                                 C{0},   C::Save, C::MarkForPrint};
+// Groups: the label file, the clipboard and a new label, the open label.
+constexpr std::array kToolbar = {C::New,         C::Open, C::Close, C::Search,
+                                 C{0},           C::Cut,  C::Copy,  C::Paste,
+                                 C::CreateLabel, C{0},    C::Save,  C::MarkForPrint};
 
 constexpr std::array kPopups = std::to_array<PopupInfo>({
     {Popup::File, "&File"},

@@ -111,6 +111,7 @@ void CMainFrame::OnClose() {
         return;
     }
     SettingsCatalogue::WriteText(Setting::File, m_labelFile.GetPath());
+    CloseLabelList();
     if (m_labelFile.Close() != StoreResult::Success) {
         Prompts::Show(this, ProgramText(StoreMessages::CouldNotClose));
     }
@@ -132,6 +133,7 @@ void CMainFrame::OnDeleteFile() {
     if (!allClosed) {
         return;
     }
+    CloseLabelList();
     const StoreResult result = m_labelFile.DeleteFile();
     if (result == StoreResult::NotRemoved) {
         Prompts::Show(this, ProgramText(StoreMessages::CouldNotDelete));
@@ -142,6 +144,7 @@ void CMainFrame::OnDeleteFile() {
 }
 
 bool CMainFrame::OpenRecentFile(const QString& path) {
+    CloseLabelList();
     const bool isOpen = m_labelFile.IsOpen();
     const bool same = isOpen && SameFile(QString::fromStdString(m_labelFile.GetPath()), path);
     if (same) {

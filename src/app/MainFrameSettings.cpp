@@ -51,7 +51,7 @@ void CMainFrame::LoadSettings() {
         }
     }
     if (SettingsCatalogue::TryReadNumber(Setting::Order, number)) {
-        m_order = static_cast<int>(number);
+        m_search.order = static_cast<int>(number);
     }
     const QString importFile = Text(Setting::ImportFile);
     if (!importFile.isEmpty()) {
@@ -83,7 +83,7 @@ void CMainFrame::SaveSettings() {
     for (size_t i = 0; i < std::size(kColumns); ++i) {
         SettingsCatalogue::WriteNumber(kColumns[i], static_cast<uint32_t>(m_columns[i]));
     }
-    SettingsCatalogue::WriteNumber(Setting::Order, static_cast<uint32_t>(m_order));
+    SettingsCatalogue::WriteNumber(Setting::Order, static_cast<uint32_t>(m_search.order));
     SettingsCatalogue::WriteText(Setting::ImportFile, m_importFile.toStdString());
 }
 

@@ -42,9 +42,9 @@ void CMainFrame::UpdateStatusPanes() {
     m_pathPane->SetPath(m_labelFile.IsOpen() ? QString::fromStdString(m_labelFile.GetPath())
                                              : QString());
     m_panes[3]->setText(m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
-    m_panes[4]->setEnabled(m_labelFile.IsOpen());
-    m_panes[4]->setText(m_labelFile.IsOpen() ? QString::number(m_labelFile.GetLabelCount())
-                                             : QString());
+    const QString count = CountPaneText();
+    m_panes[4]->setEnabled(!count.isEmpty());
+    m_panes[4]->setText(count);
 }
 
 void CMainFrame::SetLabelStatus(const QString& edit, const QString& print) {

@@ -50,7 +50,7 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
             << action->toolTip().toStdString();
     }
-    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "|", "Cut", "Copy", "Paste",
+    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Search", "|", "Cut", "Copy", "Paste",
                                     "Create Label", "|", "Save", "Mark for Print"}));
 }
 
