@@ -63,6 +63,10 @@ private:
     void TellReadFailure(StoreResult result, const QString& spine, std::string_view otherwise);
 
     // LabelListCommands.cpp
+    // Reads each selected label with its lock, changes it with `change`, writes it back and
+    // shows `cell` in `column` of its row; failures are told and the walk goes on.
+    void UpdateSelected(const std::function<void(LabelRecord&)>& change, int column,
+                        const std::string& cell, bool rightJustified);
     void SetPrintStatus(int32_t status);
     void SetCopies();
     void DeleteLabels();

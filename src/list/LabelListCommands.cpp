@@ -10,7 +10,8 @@
 #include "store/LabelListText.h"
 #include "store/StoreMessages.h"
 
-void CLabelListView::SetPrintStatus(int32_t status) {
+void CLabelListView::UpdateSelected(const std::function<void(LabelRecord&)>& change, int column,
+                                    const std::string& cell, bool rightJustified) {
     WaitCursor wait;
     WalkSelected([&](int32_t key, const QString& spine) {
         std::unique_ptr<CLabelHandle> handle;
@@ -19,14 +20,19 @@ void CLabelListView::SetPrintStatus(int32_t status) {
             TellReadFailure(result, spine, StoreMessages::NotUpdated);
             return Step::Next;
         }
-        handle->Record().PrintStatus = status;
+        change(handle->Record());
         if (handle->Update() != 0) {
             Tell(StoreMessages::NotUpdated, spine);
             return Step::Next;
         }
-        SetCell(key, Print, LabelListText::PrintCell(status), false);
+        SetCell(key, column, cell, rightJustified);
         return Step::Next;
     });
+}
+
+void CLabelListView::SetPrintStatus(int32_t status) {
+    UpdateSelected([status](LabelRecord& r) { r.PrintStatus = status; }, Print,
+                   LabelListText::PrintCell(status), false);
 }
 
 void CLabelListView::SetCopies() {
@@ -40,22 +46,8 @@ void CLabelListView::SetCopies() {
         return;
     }
     const int copies = dialog.Copies();
-    WaitCursor wait;
-    WalkSelected([&](int32_t key, const QString& spine) {
-        std::unique_ptr<CLabelHandle> handle;
-        const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
-        if (result != StoreResult::Success) {
-            TellReadFailure(result, spine, StoreMessages::NotUpdated);
-            return Step::Next;
-        }
-        handle->Record().Copies = copies;
-        if (handle->Update() != 0) {
-            Tell(StoreMessages::NotUpdated, spine);
-            return Step::Next;
-        }
-        SetCell(key, Copies, LabelListText::CopiesCell(copies), true);
-        return Step::Next;
-    });
+    UpdateSelected([copies](LabelRecord& r) { r.Copies = copies; }, Copies,
+                   LabelListText::CopiesCell(copies), true);
 }
 
 void CLabelListView::DeleteLabels() {
