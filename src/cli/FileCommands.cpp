@@ -116,18 +116,10 @@ int RunList(CliContext& context, const QStringList& arguments) {
                      {"FILE The label file."}, 1, exit) == Parsed::Stop) {
         return exit;
     }
-    RetrievalCriteria criteria;
-    QString error;
-    if (!search.Read(parser, criteria, error)) {
-        return context.UsageError(error, parser);
-    }
     CLabelFile file;
-    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
-        return ExitFailure;
-    }
     std::vector<CLabelSummary> list;
-    if (!RetrieveAll(file, criteria, list)) {
-        return context.Fail("The labels could not be read.");
+    if (const int failed = search.FindMatching(context, parser, file, list)) {
+        return failed;
     }
     WriteRows(context, list, parser.isSet("json"));
     return ExitSuccess;

@@ -57,3 +57,19 @@ bool RetrieveAll(CLabelFile& file, const RetrievalCriteria& criteria,
     }
     return true;
 }
+
+int SearchOptions::FindMatching(CliContext& context, const QCommandLineParser& parser,
+                                CLabelFile& file, std::vector<CLabelSummary>& list) const {
+    RetrievalCriteria criteria;
+    QString error;
+    if (!Read(parser, criteria, error)) {
+        return context.UsageError(error, parser);
+    }
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    if (!RetrieveAll(file, criteria, list)) {
+        return context.Fail("The labels could not be read.");
+    }
+    return ExitSuccess;
+}

@@ -12,6 +12,11 @@ public:
     // The criteria the user gave; false with a message for a bad value.
     bool Read(const QCommandLineParser& parser, RetrievalCriteria& criteria, QString& error) const;
 
+    // Reads the criteria, opens the label file named by the first argument into `file` and
+    // lists what matches into `list`. ExitSuccess, or the exit code after the message.
+    int FindMatching(CliContext& context, const QCommandLineParser& parser, CLabelFile& file,
+                     std::vector<CLabelSummary>& list) const;
+
 private:
     QCommandLineOption m_spine{"spine", "Spines beginning with <text>.", "text"};
     QCommandLineOption m_author{"author", "Authors 1 beginning with <text>.", "text"};

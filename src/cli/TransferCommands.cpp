@@ -147,18 +147,10 @@ int RunExport(CliContext& context, const QStringList& arguments) {
     if (!ReadFormat(parser.value("format"), format)) {
         return context.UsageError("Unknown format \"" + parser.value("format") + "\".", parser);
     }
-    RetrievalCriteria criteria;
-    QString error;
-    if (!search.Read(parser, criteria, error)) {
-        return context.UsageError(error, parser);
-    }
     CLabelFile file;
-    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
-        return ExitFailure;
-    }
     std::vector<CLabelSummary> list;
-    if (!RetrieveAll(file, criteria, list)) {
-        return context.Fail("The labels could not be read.");
+    if (const int failed = search.FindMatching(context, parser, file, list)) {
+        return failed;
     }
     const std::string path = parser.positionalArguments().at(1).toStdString();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
