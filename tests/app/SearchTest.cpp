@@ -5,6 +5,7 @@
 #include "list/CLabelListWindow.h"
 #include "store/Clock.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -158,4 +159,28 @@ TEST_F(SearchTest, SeveralMatchesFillTheListWhichFollowsTheLabelWindows) {
     Frame().RunCommand(CommandId::Close);
     Settle();
     EXPECT_EQ(Frame().ListWindow(), nullptr);
+}
+
+TEST_F(SearchTest, ListCommandsAreOnTheActionMenu) {
+    Start();
+    Add("QA 1");
+    Add("QA 2");
+    {
+        CSearchDialog dialog(Frame(), Frame().Search());
+        dialog.Search(true);
+    }
+    Settle();
+    Frame().UpdateCommandUI();
+    for (const CommandId id :
+         {CommandId::SetCopies, CommandId::MarkForPrint, CommandId::DeleteLabels,
+          CommandId::CopyLabels, CommandId::MoveLabels}) {
+        ASSERT_NE(Frame().Action(id), nullptr) << static_cast<int>(id);
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << static_cast<int>(id);
+    }
+    EXPECT_EQ(Frame().Action(CommandId::SetCopies)->shortcut(), QKeySequence("F9"));
+    Frame().RunCommand(CommandId::MarkForPrint); // the selected first row
+    Settle();
+    LabelCounts counts;
+    ASSERT_EQ(Frame().GetLabelFile().CountLabels(counts), StoreResult::Success);
+    EXPECT_EQ(counts.Marked, 1);
 }
