@@ -192,6 +192,19 @@ bool RemoveFile(const std::string& path) {
     return CurrentBackend().Remove(path);
 }
 
+int CloseAndRemove(PositionBlock& block) {
+    if (!block.m_file) {
+        return Status::FileNotOpen;
+    }
+    const int status = block.m_file->CloseAndRemove();
+    block.m_file.reset();
+    return status;
+}
+
+bool IsReadOnly(const PositionBlock& block) {
+    return block.m_file && block.m_file->IsReadOnly();
+}
+
 int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLength,
          void* keyBuffer, uint16_t keyLength, int8_t keyNumber) {
     const bool lock =

@@ -41,6 +41,8 @@ public:
 private:
     friend int Call(uint16_t, PositionBlock&, void*, uint16_t*, void*, uint16_t, int8_t);
     friend void CloseAll();
+    friend int CloseAndRemove(PositionBlock&);
+    friend bool IsReadOnly(const PositionBlock&);
     std::unique_ptr<RecordFile> m_file;
 };
 
@@ -68,6 +70,14 @@ int Call(uint16_t operation, PositionBlock& block, void* data, uint16_t* dataLen
 // Removes a file made by Create and every file the engine keeps beside it. False when the file
 // itself could not be removed.
 bool RemoveFile(const std::string& path);
+
+// Closes the file of `block` and removes it from the disk, unless another open file, in this
+// process or another, has it open. 0 removed; 85 open elsewhere and 46 read-only (closed, the
+// file stays); 2 closed but not removed; 3 no file open.
+int CloseAndRemove(PositionBlock& block);
+
+// Whether the file of `block` may only be read (every change gives 46). False with no file.
+bool IsReadOnly(const PositionBlock& block);
 
 // Closes every open file of this process.
 void CloseAll();

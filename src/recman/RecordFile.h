@@ -48,13 +48,21 @@ public:
     // extracted records. 9 at the end of the file, 60 reject limit reached, 0 record limit.
     virtual int GetNextExtended(int keyNumber, const ExtendedRequest& request,
                                 std::string& answer) = 0;
+
+    // Whether this open file may only be read: every change then gives 46.
+    virtual bool IsReadOnly() const = 0;
+    // Removes the file from the disk with everything the engine keeps beside it, unless another
+    // open file, here or in another process, has it open; closes it either way. 0 removed, 85
+    // open elsewhere (the file stays), 46 read-only, 2 the removal failed.
+    virtual int CloseAndRemove() = 0;
 };
 
 // Makes and opens files of one kind of storage.
 class Backend {
 public:
     virtual ~Backend() = default;
-    // 0 and the open file, or 12 not found, 30 not a file of this engine, 94 no access.
+    // 0 and the open file, or 12 not found, 30 not a file of this engine, 94 no access, 85 in
+    // the middle of being removed by another program.
     virtual int Open(const std::string& path, std::unique_ptr<RecordFile>& out) = 0;
     // Makes a new, empty file. 59 when it exists and `replace` is false; 25 when it cannot be
     // made; a status of FileSpec::Parse for a bad specification. Never leaves a half-made file.

@@ -2,8 +2,10 @@
 
 #include "ByteOrder.h"
 #include "KeyCodec.h"
+#include "RecordLocks.h"
 #include "Status.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,14 +28,12 @@ constexpr int kSchemaVersion = 1;
 constexpr const char* kMagic = "tagdesk record file";
 constexpr int kBusyTimeoutMs = 15000;
 constexpr size_t kMaxRecordLength = 65535;
+constexpr const char* kTemporaryInfix = ".new-";
 
 std::atomic<bool> g_indexSkipping{true};
 std::atomic<bool> g_durableWrites{true};
 std::atomic<unsigned> g_pageLimit{0};
 
-std::string LockPathOf(const std::string& path) {
-    return path + "-lock";
-}
 std::string JournalPathOf(const std::string& path) {
     return path + "-journal";
 }
@@ -67,28 +68,37 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-// Reads the first bytes of `path` and tells whether they are the header of one of our files.
-int CheckHeader(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? Status::FileNotFound : Status::PermissionError;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return Status::NotAnEngineFile;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return Status::PermissionError;
-    }
+// Tells whether the first bytes of the file open on `fd` are the header of one of our files.
+// Our files are always in rollback-journal mode (read and write versions 1); a file in WAL mode
+// is someone else's, and opening it as ours would rewrite its header.
+int CheckHeader(int fd) {
     uint8_t header[100] = {};
     const ssize_t n = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (n != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (n != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 ||
+        header[19] != 1) {
         return Status::NotAnEngineFile;
     }
     const uint32_t id = uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 |
                         uint32_t{header[70]} << 8 | header[71];
     return id == kApplicationId ? Status::Success : Status::NotAnEngineFile;
+}
+
+// 0 when `path` names a regular file (through any links), 12 when there is none, 30 when it is
+// something else.
+int CheckIsFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Status::FileNotFound : Status::PermissionError;
+    }
+    return S_ISREG(st.st_mode) ? Status::Success : Status::NotAnEngineFile;
+}
+
+// Whether `path` still names the file open on `fd`.
+bool SameFile(int fd, const std::string& path) {
+    struct stat a {
+    }, b{};
+    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 int Exec(sqlite3* db, const std::string& sql) {
@@ -98,12 +108,10 @@ int Exec(sqlite3* db, const std::string& sql) {
 int ApplyConnectionSettings(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // A label file is a document that is copied and carried around: everything lives in the
-    // one file, and a commit is on the disk, folder entry of the journal included, before
-    // it is reported.
-    int rc = Exec(db, "PRAGMA journal_mode=DELETE");
-    if (rc == SQLITE_OK) {
-        rc = Exec(db, g_durableWrites ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=OFF");
-    }
+    // one file (rollback journal, the default mode, which the header check holds every file
+    // to), and a commit is on the disk, folder entry of the journal included, before it is
+    // reported.
+    int rc = Exec(db, g_durableWrites ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=OFF");
     // Batch reads walk a key's order, which visits the records' pages out of order: keep the
     // pages mapped and cached between calls (the cache is dropped when another connection
     // changes the file).
@@ -120,23 +128,59 @@ std::string Column(size_t key) {
     return "k" + std::to_string(key);
 }
 
-std::string SchemaSql(const FileSpec& spec) {
-    std::string sql = "CREATE TABLE records(pos INTEGER PRIMARY KEY AUTOINCREMENT, "
-                      "data BLOB NOT NULL";
+// The statements that make a file's tables and indexes. SQLite keeps their text in the schema,
+// and an open compares the schema with them, so their wording must never change.
+std::vector<std::string> SchemaStatements(const FileSpec& spec) {
+    std::string table = "CREATE TABLE records(pos INTEGER PRIMARY KEY AUTOINCREMENT, "
+                        "data BLOB NOT NULL";
     for (size_t k = 0; k < spec.keys.size(); ++k) {
-        sql += ", " + Column(k) + " BLOB NOT NULL";
+        table += ", " + Column(k) + " BLOB NOT NULL";
     }
-    sql += ");";
+    table += ")";
+    std::vector<std::string> statements{table};
     for (size_t k = 0; k < spec.keys.size(); ++k) {
         if (spec.keys[k].AllowsDuplicates()) {
-            sql += "CREATE INDEX records_" + Column(k) + " ON records(" + Column(k) + ", pos);";
+            statements.push_back("CREATE INDEX records_" + Column(k) + " ON records(" + Column(k) +
+                                 ", pos)");
         } else {
-            sql += "CREATE UNIQUE INDEX records_" + Column(k) + " ON records(" + Column(k) + ");";
+            statements.push_back("CREATE UNIQUE INDEX records_" + Column(k) + " ON records(" +
+                                 Column(k) + ")");
         }
     }
-    sql += "CREATE TABLE recman_file(id INTEGER PRIMARY KEY CHECK (id = 1), magic TEXT NOT "
-           "NULL, version INTEGER NOT NULL, spec BLOB NOT NULL);";
+    statements.push_back("CREATE TABLE recman_file(id INTEGER PRIMARY KEY CHECK (id = 1), magic "
+                         "TEXT NOT NULL, version INTEGER NOT NULL, spec BLOB NOT NULL)");
+    return statements;
+}
+
+std::string SchemaSql(const FileSpec& spec) {
+    std::string sql;
+    for (const auto& statement : SchemaStatements(spec)) {
+        sql += statement + ";";
+    }
     return sql;
+}
+
+// Whether the file's schema is exactly the one we make for `spec`: no table, index, trigger or
+// view of anyone else's, none of ours changed.
+bool HasOurSchema(sqlite3* db, const FileSpec& spec) {
+    std::multiset<std::string> expected;
+    for (const auto& statement : SchemaStatements(spec)) {
+        expected.insert(statement);
+    }
+    expected.insert("CREATE TABLE sqlite_sequence(name,seq)");
+    std::multiset<std::string> found;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema", -1, &query, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(query);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        found.insert(sql ? sql : "");
+    }
+    sqlite3_finalize(query);
+    return rc == SQLITE_DONE && found == expected;
 }
 
 // Builds a new file at `path`, which must not exist yet.
@@ -175,14 +219,16 @@ int BuildFile(const std::string& path, const FileSpec& spec) {
                : (MapError(rc) == Status::DiskFull ? Status::DiskFull : Status::CreateError);
 }
 
-// A new name beside `path` that no file has yet; the file is made empty so no one else takes it.
-std::string MakeTemporaryBeside(const std::string& path) {
+// A new name beside `path` that no file has yet; the file is made empty so no one else takes
+// it, and `fd` holds it marked as being made until the caller closes it.
+std::string MakeTemporaryBeside(const std::string& path, int& fd) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = path + ".new-" + std::to_string(random() % 1000000000u);
-        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string candidate =
+            path + kTemporaryInfix + std::to_string(random() % 1000000000u);
+        fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
+            RecordLocks::MarkInUse(fd);
             return candidate;
         }
         if (errno != EEXIST) {
@@ -190,6 +236,26 @@ std::string MakeTemporaryBeside(const std::string& path) {
         }
     }
     return {};
+}
+
+// Removes the half-made files that makers of `path` killed on the way left behind; a file
+// still being made is marked by its maker and stays.
+void RemoveAbandonedTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + kTemporaryInfix;
+    std::error_code error;
+    std::filesystem::directory_iterator folder(
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path("."), error);
+    for (; !error && folder != std::filesystem::directory_iterator(); folder.increment(error)) {
+        const std::string name = folder->path().filename().string();
+        const std::string rest = name.substr(std::min(name.size(), prefix.size()));
+        if (name.compare(0, prefix.size(), prefix) == 0 && !rest.empty() &&
+            rest.find_first_not_of("0123456789") == std::string::npos &&
+            RecordLocks::IsAbandoned(folder->path().string())) {
+            ::unlink(JournalPathOf(folder->path().string()).c_str());
+            ::unlink(folder->path().c_str());
+        }
+    }
 }
 
 int CompareCursorKeys(const std::string& a, int64_t aPos, const std::string& b, int64_t bPos) {
@@ -234,15 +300,12 @@ void SqliteRecordFile::SetPageLimit(unsigned pages) {
     g_pageLimit = pages;
 }
 
-SqliteRecordFile::SqliteRecordFile(sqlite3* db, FileSpec spec)
-    : m_db(db), m_spec(std::move(spec)), m_statements(db) {
-    BuildStatements();
-}
+SqliteRecordFile::SqliteRecordFile(std::string path) : m_path(std::move(path)) {}
 
 SqliteRecordFile::~SqliteRecordFile() {
-    m_statements.Clear();
+    m_statements.reset();
     sqlite3_close(m_db);
-    m_locks.Close();
+    m_locks.Close(); // only now: closing it earlier would drop SQLite's own locks
 }
 
 void SqliteRecordFile::BuildStatements() {
@@ -262,9 +325,13 @@ void SqliteRecordFile::BuildStatements() {
             const std::string where = " FROM records WHERE " + after(inclusive);
             s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
             s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
-            s.probeBelow[inclusive] = "SELECT pos, " + c + where + " AND " + c + " < ?3 ORDER BY " +
-                                      order + " LIMIT 1 OFFSET ?4";
-            s.countBelow[inclusive] = "SELECT count(*)" + where + " AND " + c + " < ?3";
+            for (int belowInclusive = 0; belowInclusive < 2; ++belowInclusive) {
+                const std::string below = " AND " + c + (belowInclusive ? " <= ?3" : " < ?3");
+                s.probeBelow[inclusive][belowInclusive] = "SELECT pos, " + c + where + below +
+                                                          " ORDER BY " + order +
+                                                          " LIMIT 1 OFFSET ?4";
+                s.countBelow[inclusive][belowInclusive] = "SELECT count(*)" + where + below;
+            }
         }
         s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " +
                      order + " LIMIT 1 OFFSET ?4";
@@ -283,56 +350,117 @@ void SqliteRecordFile::BuildStatements() {
         "UPDATE records SET " + sets + " WHERE pos = ?" + std::to_string(m_spec.keys.size() + 2);
 }
 
-int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
-    if (const int status = CheckHeader(path)) {
-        return status;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return Status::PermissionError;
-    }
-    FileSpec spec;
-    const int rc = ApplyConnectionSettings(db);
-    // A damaged file is not one we can work on, whatever its header says.
-    int status = (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB
-                     ? Status::NotAnEngineFile
-                     : MapError(rc);
-    if (status == Status::Success) {
-        sqlite3_stmt* query = nullptr;
-        status = Status::NotAnEngineFile;
-        if (sqlite3_prepare_v2(db, "SELECT magic, version, spec FROM recman_file WHERE id = 1", -1,
-                               &query, nullptr) == SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW) {
-            const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-            const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
-            const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
-            if (magic && std::strcmp(magic, kMagic) == 0 &&
-                sqlite3_column_int(query, 1) == kSchemaVersion &&
-                FileSpec::Parse({block, size}, spec) == Status::Success) {
-                status = Status::Success;
-            }
+const char* const SqliteRecordFile::kFixedSql[] = {"BEGIN IMMEDIATE",
+                                                   "BEGIN",
+                                                   "COMMIT",
+                                                   "ROLLBACK",
+                                                   "SELECT data FROM records WHERE pos = ?1",
+                                                   "DELETE FROM records WHERE pos = ?1"};
+
+// Prepares every statement the file will run, so that a file whose tables do not take them is
+// refused at the open and never met half-way through a command.
+bool SqliteRecordFile::PrepareAll() {
+    std::vector<const std::string*> all{&m_insertSql, &m_updateSql};
+    for (const KeyStatements& s : m_sql) {
+        for (const std::string* sql : s.All()) {
+            all.push_back(sql);
         }
-        sqlite3_finalize(query);
     }
-    if (status != Status::Success) {
-        sqlite3_close(db);
+    bool ok = std::all_of(all.begin(), all.end(),
+                          [this](const std::string* sql) { return Statement(*sql) != nullptr; });
+    for (const char* sql : kFixedSql) {
+        ok = ok && Statement(sql) != nullptr;
+    }
+    return ok;
+}
+
+sqlite3_stmt* SqliteRecordFile::Statement(const std::string& sql) {
+    return m_statements ? m_statements->Get(sql) : nullptr;
+}
+
+int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
+    if (const int status = CheckIsFile(path)) {
         return status;
     }
-    std::unique_ptr<SqliteRecordFile> file(new SqliteRecordFile(db, std::move(spec)));
-    if (const int lockStatus = file->m_locks.Open(LockPathOf(path))) {
-        return lockStatus;
+    std::unique_ptr<SqliteRecordFile> file(new SqliteRecordFile(path));
+    if (const int status = file->Connect()) {
+        return status;
     }
     out = std::move(file);
     return Status::Success;
+}
+
+// Opens the file, making sure before anything is written to it that it is one of ours: our
+// header, our schema, every statement we use compiling against it.
+int SqliteRecordFile::Connect() {
+    if (const int status = m_locks.Open(m_path)) {
+        return status;
+    }
+    if (const int status = CheckHeader(m_locks.Descriptor())) {
+        return status;
+    }
+    const int flags =
+        (m_locks.IsReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        return Status::PermissionError;
+    }
+    // The locks must be on the very file SQLite opened, not on one that took its name since.
+    if (!SameFile(m_locks.Descriptor(), m_path)) {
+        return Status::FileInUse;
+    }
+    // Nothing in a file may run code of its own: no triggers or views from the schema, no
+    // writes to the schema through SQL.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (const int status = ReadSpec()) {
+        return status;
+    }
+    if (!HasOurSchema(m_db, m_spec)) {
+        return Status::NotAnEngineFile;
+    }
+    m_statements = std::make_unique<StatementCache>(m_db);
+    BuildStatements();
+    if (!PrepareAll()) {
+        return Status::NotAnEngineFile;
+    }
+    const int rc = ApplyConnectionSettings(m_db);
+    return rc == SQLITE_OK ? Status::Success : MapError(rc);
+}
+
+// Reads the file specification kept in the file. 30 when there is none we can read; a damaged
+// file is not one we can work on, whatever its header says.
+int SqliteRecordFile::ReadSpec() {
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
+                                -1, &query, nullptr);
+    int status = Status::NotAnEngineFile;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
+        if (magic && std::strcmp(magic, kMagic) == 0 &&
+            sqlite3_column_int(query, 1) == kSchemaVersion &&
+            FileSpec::Parse({block, size}, m_spec) == Status::Success) {
+            status = Status::Success;
+        }
+    } else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_CANTOPEN ||
+               (rc & 0xFF) == SQLITE_READONLY) {
+        // Locked for longer than we wait, or a journal that needs playing back where we may not
+        // write: the file may well be sound.
+        status = (rc & 0xFF) == SQLITE_BUSY ? Status::FileInUse : Status::PermissionError;
+    }
+    sqlite3_finalize(query);
+    return status;
 }
 
 int SqliteRecordFile::Create(const std::string& path, const FileSpec& spec, bool replace) {
     if (!replace && ::access(path.c_str(), F_OK) == 0) {
         return Status::FileAlreadyExists;
     }
-    const std::string temporary = MakeTemporaryBeside(path);
+    RemoveAbandonedTemporaries(path);
+    int fd = -1;
+    const std::string temporary = MakeTemporaryBeside(path, fd);
     if (temporary.empty()) {
         return Status::CreateError;
     }
@@ -350,6 +478,7 @@ int SqliteRecordFile::Create(const std::string& path, const FileSpec& spec, bool
     }
     ::unlink(temporary.c_str());
     ::unlink(JournalPathOf(temporary).c_str());
+    ::close(fd); // SQLite has closed the file: no lock of its own is dropped
     SyncFolderOf(path);
     return status;
 }
@@ -359,13 +488,29 @@ bool SqliteRecordFile::Remove(const std::string& path) {
         return false;
     }
     ::unlink(JournalPathOf(path).c_str());
-    ::unlink(LockPathOf(path).c_str());
     SyncFolderOf(path);
     return true;
 }
 
+int SqliteRecordFile::CloseAndRemove() {
+    if (m_locks.IsReadOnly()) {
+        return Status::AccessDenied;
+    }
+    // Holding the "open" byte alone keeps every other program from opening the file until it is
+    // gone, and tells that none has it open now.
+    if (!m_locks.ClaimSoleUse()) {
+        return Status::FileInUse;
+    }
+    m_statements.reset();
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    const bool removed = Remove(m_path);
+    m_locks.Close();
+    return removed ? Status::Success : Status::IoError;
+}
+
 int SqliteRecordFile::ExecuteSimple(const char* sql) {
-    sqlite3_stmt* statement = m_statements.Get(sql);
+    sqlite3_stmt* statement = Statement(sql);
     if (!statement) {
         return MapError(sqlite3_errcode(m_db));
     }
@@ -410,13 +555,16 @@ int SqliteRecordFile::CheckRecordLength(std::span<const uint8_t> record) const {
 }
 
 int SqliteRecordFile::Insert(std::span<const uint8_t> record, int keyNumber) {
+    if (m_locks.IsReadOnly()) {
+        return Status::AccessDenied;
+    }
     if (const int status = CheckRecordLength(record)) {
         return status;
     }
     if (const int status = Begin(true)) {
         return status;
     }
-    const int status = Write(m_statements.Get(m_insertSql), record, 0);
+    const int status = Write(Statement(m_insertSql), record, 0);
     if (status != Status::Success) {
         Rollback();
         return status;
@@ -462,6 +610,9 @@ int SqliteRecordFile::Update(std::span<const uint8_t> record) {
     if (!m_hasCurrent) {
         return Status::InvalidPositioning;
     }
+    if (m_locks.IsReadOnly()) {
+        return Status::AccessDenied;
+    }
     if (const int status = CheckRecordLength(record)) {
         return status;
     }
@@ -474,7 +625,7 @@ int SqliteRecordFile::Update(std::span<const uint8_t> record) {
         status = CheckUnmodifiableKeys(record);
     }
     if (status == Status::Success) {
-        status = Write(m_statements.Get(m_updateSql), record, m_position);
+        status = Write(Statement(m_updateSql), record, m_position);
     }
     status = status == Status::Success ? Commit() : (Rollback(), status);
     if (lockTaken) {
@@ -489,7 +640,7 @@ int SqliteRecordFile::Update(std::span<const uint8_t> record) {
 // Within a write transaction: 10 when `record` changes a key that may not change, 8 when the
 // current record is gone.
 int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record) {
-    StatementUse use(m_statements.Get("SELECT data FROM records WHERE pos = ?1"));
+    StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
     use.Bind(1, m_position);
     const int rc = use.Step();
     if (rc != SQLITE_ROW) {
@@ -509,13 +660,16 @@ int SqliteRecordFile::Delete() {
     if (!m_hasCurrent) {
         return Status::InvalidPositioning;
     }
+    if (m_locks.IsReadOnly()) {
+        return Status::AccessDenied;
+    }
     bool lockTaken = false;
     if (const int status = m_locks.LockForWrite(m_position, lockTaken)) {
         return status;
     }
     int status = Begin(true);
     if (status == Status::Success) {
-        StatementUse use(m_statements.Get("DELETE FROM records WHERE pos = ?1"));
+        StatementUse use(Statement("DELETE FROM records WHERE pos = ?1"));
         use.Bind(1, m_position);
         const int rc = use.Step();
         status = rc != SQLITE_DONE            ? MapError(rc)
@@ -542,12 +696,14 @@ int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyV
     const KeyStatements& sql = m_sql[keyNumber];
     int status;
     {
-        StatementUse use(m_statements.Get(first ? sql.first : sql.equal));
+        StatementUse use(Statement(first ? sql.first : sql.equal));
         if (!first) {
             use.Bind(1, keyValue);
         }
         const int rc = use.Step();
-        if (rc == SQLITE_ROW) {
+        if (rc == SQLITE_ROW && use.Blob(1).size() < m_spec.recordLength) {
+            status = Status::IoError; // damage: no record of ours is shorter than its fixed part
+        } else if (rc == SQLITE_ROW) {
             const int64_t position = use.Int(0);
             status = lock ? m_locks.Lock(position) : Status::Success;
             if (status == Status::Success) {
@@ -652,8 +808,8 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
     std::optional<Cursor> firstAboveUpper;
     {
         const KeyStatements& sql = m_sql[keyNumber];
-        StatementUse use(m_statements.Get(keysOnly ? sql.scanKeysFrom[from.inclusive]
-                                                   : sql.scanFrom[from.inclusive]));
+        StatementUse use(
+            Statement(keysOnly ? sql.scanKeysFrom[from.inclusive] : sql.scanFrom[from.inclusive]));
         use.Bind(1, from.key).Bind(2, from.position);
         int rc;
         while ((rc = use.Step()) == SQLITE_ROW) {
@@ -669,6 +825,9 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
             }
             scan.Examined(key, position);
             const auto data = use.Blob(1);
+            if (!keysOnly && data.size() < m_spec.recordLength) {
+                return Status::IoError; // damage: no record of ours is shorter than its fixed part
+            }
             if (keysOnly || request.Accepts(data)) {
                 uint8_t head[6];
                 WriteLE16(head, static_cast<uint16_t>(request.ExtractedLength() - 6));
@@ -701,14 +860,12 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
 int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
                                    bool belowInclusive, Scan& scan) {
     const KeyStatements& sql = m_sql[keyNumber];
-    std::string probeSql = below ? sql.probeBelow[from.inclusive] : sql.probeAll;
-    std::string countSql = below ? sql.countBelow[from.inclusive] : sql.countAll;
-    if (below && belowInclusive) {
-        probeSql.replace(probeSql.find(" < ?3"), 5, " <= ?3");
-        countSql.replace(countSql.find(" < ?3"), 5, " <= ?3");
-    }
+    const std::string& probeSql =
+        below ? sql.probeBelow[from.inclusive][belowInclusive] : sql.probeAll;
+    const std::string& countSql =
+        below ? sql.countBelow[from.inclusive][belowInclusive] : sql.countAll;
     auto probe = [&](int64_t offset, bool& found) {
-        StatementUse use(m_statements.Get(probeSql));
+        StatementUse use(Statement(probeSql));
         use.Bind(1, from.key).Bind(2, from.position).Bind(4, offset);
         if (below) {
             use.Bind(3, *below);
@@ -732,7 +889,7 @@ int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std:
     }
     int64_t skipped = 0;
     {
-        StatementUse use(m_statements.Get(countSql));
+        StatementUse use(Statement(countSql));
         use.Bind(1, from.key).Bind(2, from.position);
         if (below) {
             use.Bind(3, *below);

@@ -17,7 +17,8 @@ namespace recman {
 // bytes and, per key, an order-preserving encoding of the key's value in an indexed column.
 // A record's position is its row id, never reused. Commits are durable (rollback journal,
 // full synchronisation with the folder synced too); several connections, in several processes,
-// share the file through SQLite's own file locking.
+// share the file through SQLite's own file locking. A file the user may read but not change
+// (or whose folder takes no journal) opens for reading only: changes give 46.
 class SqliteRecordFile final : public RecordFile {
 public:
     ~SqliteRecordFile() override;
@@ -25,6 +26,8 @@ public:
     static int Open(const std::string& path, std::unique_ptr<RecordFile>& out);
     static int Create(const std::string& path, const FileSpec& spec, bool replace);
     static bool Remove(const std::string& path);
+    int CloseAndRemove() override;
+    bool IsReadOnly() const override { return m_locks.IsReadOnly(); }
 
     // Turns off skipping of records through the key's index in Get Next Extended; the answers
     // are the same either way. For tests that compare the two.
@@ -57,8 +60,13 @@ private:
     // The running state of one Get Next Extended call.
     struct Scan;
 
-    SqliteRecordFile(sqlite3* db, FileSpec spec);
+    explicit SqliteRecordFile(std::string path);
+    int Connect();
+    int ReadSpec();
     void BuildStatements();
+    bool PrepareAll();
+    // The prepared statement for `sql`; nullptr when it does not compile or the file is closed.
+    sqlite3_stmt* Statement(const std::string& sql);
     bool ValidKey(int keyNumber) const {
         return keyNumber >= 0 && keyNumber < static_cast<int>(m_spec.keys.size());
     }
@@ -76,14 +84,36 @@ private:
                      bool belowInclusive, Scan& scan);
     int ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& scan);
 
-    sqlite3* m_db;
+    static const char* const kFixedSql[];
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
     FileSpec m_spec;
-    StatementCache m_statements;
+    std::unique_ptr<StatementCache> m_statements;
     RecordLocks m_locks;
 
+    // Per key; [from inclusive][below inclusive].
     struct KeyStatements {
-        std::string equal, first, scanFrom[2], scanKeysFrom[2], probeBelow[2], countBelow[2],
+        std::string equal, first, scanFrom[2], scanKeysFrom[2], probeBelow[2][2], countBelow[2][2],
             probeAll, countAll;
+        std::vector<const std::string*> All() const {
+            return {&equal,
+                    &first,
+                    &scanFrom[0],
+                    &scanFrom[1],
+                    &scanKeysFrom[0],
+                    &scanKeysFrom[1],
+                    &probeBelow[0][0],
+                    &probeBelow[0][1],
+                    &probeBelow[1][0],
+                    &probeBelow[1][1],
+                    &countBelow[0][0],
+                    &countBelow[0][1],
+                    &countBelow[1][0],
+                    &countBelow[1][1],
+                    &probeAll,
+                    &countAll};
+        }
     };
     std::vector<KeyStatements> m_sql;
     std::string m_insertSql, m_updateSql;

@@ -16,8 +16,10 @@ class StatementUse {
 public:
     explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
     ~StatementUse() {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
+        if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
     }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
@@ -36,8 +38,9 @@ public:
                           SQLITE_STATIC);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return sqlite3_step(m_statement); }
+    // SQLITE_ROW, SQLITE_DONE or an error code (SQLITE_MISUSE for a statement that did not
+    // compile: every use copes with a missing statement).
+    int Step() { return m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE; }
     int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
     std::span<const uint8_t> Blob(int column) const {
         const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(m_statement, column));

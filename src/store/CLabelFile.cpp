@@ -110,11 +110,13 @@ StoreResult CLabelFile::Close() {
 }
 
 StoreResult CLabelFile::DeleteFile() {
-    const std::string path = m_path;
-    if (Close() != StoreResult::Success) {
+    if (!IsOpen()) {
         return StoreResult::Refused;
     }
-    return recman::RemoveFile(path) ? StoreResult::Success : StoreResult::NotRemoved;
+    // Removed only while no other program has it open: their labels would be gone under them.
+    const int status = recman::CloseAndRemove(m_block);
+    m_path.clear();
+    return status == 0 ? StoreResult::Success : StoreResult::NotRemoved;
 }
 
 int CLabelFile::GetEqual(int32_t key, bool lock) {
@@ -167,6 +169,9 @@ StoreResult CLabelFile::InsertLabel(const LabelRecord& record,
         Engine(recman::Op::Insert, data.data(), &length, keyBuffer.data(), kKeyBufferLength, 1);
     if (status == recman::Status::DiskFull) {
         return StoreResult::DiskFull;
+    }
+    if (status == recman::Status::AccessDenied) {
+        return StoreResult::ReadOnly;
     }
     if (status != 0) {
         return StoreResult::Refused;

@@ -52,10 +52,13 @@ public:
     // 0, or 1 with the file still open. Releases every record lock of this file.
     StoreResult Close();
     // Closes the file and removes it from the disk with the engine's files beside it.
-    // 0, 1 (not closed), 3 (closed but not removed).
+    // 0, 1 (not closed), 3 (closed but not removed: also while another program has the file
+    // open, or when this user may not change it).
     StoreResult DeleteFile();
 
     bool IsOpen() const { return !m_path.empty(); }
+    // Whether this user may only read the open file: every change then gives 12.
+    bool IsReadOnly() const { return recman::IsReadOnly(m_block); }
     const std::string& GetPath() const { return m_path; }
     int32_t GetLabelCount() const { return m_labelCount; }
 
@@ -63,9 +66,9 @@ public:
     // it already, 7 when another does. 9 when it is gone, 1 on other failures. On 0 `handle`
     // receives the label (locked as asked).
     StoreResult ReadLabel(int32_t key, std::unique_ptr<CLabelHandle>& handle, bool lock);
-    // Adds `record` as a new label keyed by the current second, and locks it. 10 (too long)
-    // and 4 (disk full) and 1 write nothing. From the write on, `handle` receives the label
-    // whatever the result: 0 locked, 7 or 1 when the lock could not be taken.
+    // Adds `record` as a new label keyed by the current second, and locks it. 10 (too long),
+    // 4 (disk full), 12 (read-only file) and 1 write nothing. From the write on, `handle` receives
+    // the label whatever the result: 0 locked, 7 or 1 when the lock could not be taken.
     StoreResult InsertLabel(const LabelRecord& record, std::unique_ptr<CLabelHandle>& handle);
 
     // Finds the labels that match. When exactly one matched, it is opened through ReadLabel

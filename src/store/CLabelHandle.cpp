@@ -1,6 +1,7 @@
 #include "CLabelHandle.h"
 
 #include "CLabelFile.h"
+#include "StoreResult.h"
 #include "StoredLabel.h"
 
 #include <array>
@@ -40,9 +41,18 @@ int CLabelHandle::Update() {
     }
     std::array<uint8_t, 255> key{};
     uint16_t length = static_cast<uint16_t>(data.size());
-    return m_file->Engine(recman::Op::Update, data.data(), &length, key.data(), key.size(), -1) == 0
-               ? 0
-               : 1;
+    const int status =
+        m_file->Engine(recman::Op::Update, data.data(), &length, key.data(), key.size(), -1);
+    switch (status) {
+    case 0:
+        return 0;
+    case recman::Status::DiskFull:
+        return static_cast<int>(StoreResult::DiskFull);
+    case recman::Status::AccessDenied:
+        return static_cast<int>(StoreResult::ReadOnly);
+    default:
+        return 1;
+    }
 }
 
 int CLabelHandle::Delete() {
@@ -51,8 +61,8 @@ int CLabelHandle::Delete() {
         return 1;
     }
     uint16_t length = 0;
-    if (m_file->Engine(recman::Op::Delete, nullptr, &length, nullptr, 0, 0) != 0) {
-        return 1;
+    if (const int status = m_file->Engine(recman::Op::Delete, nullptr, &length, nullptr, 0, 0)) {
+        return status == recman::Status::AccessDenied ? static_cast<int>(StoreResult::ReadOnly) : 1;
     }
     --m_file->m_labelCount;
     m_locked = false;

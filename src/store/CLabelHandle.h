@@ -24,10 +24,11 @@ public:
 
     // Writes the record over the stored label (new sort texts included). 0, or 1 when the
     // engine refuses (another holds the lock, the label is gone) or the record would be longer
-    // than 1500 bytes; on 1 nothing is written.
+    // than 1500 bytes, 4 when the disk is full, 12 when the file may only be read; on any of
+    // them nothing is written.
     int Update();
     // Removes the label from the file. 0: the handle holds no lock any more and must only be
-    // destroyed. 1: nothing changed.
+    // destroyed. 1 (or 12 for a read-only file): nothing changed.
     int Delete();
     // Releases the record lock. 0, or 1 with the handle still locked.
     int Unlock();

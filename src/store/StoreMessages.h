@@ -26,6 +26,8 @@ inline constexpr std::string_view CouldNotOpen = "Error - couldn't open label fi
 inline constexpr std::string_view CouldNotCreate = "Error - couldn't create label file";
 inline constexpr std::string_view CouldNotClose = "Error - couldn't close label file";
 inline constexpr std::string_view CouldNotDelete = "Error - couldn't delete label file";
+inline constexpr std::string_view ReadOnlyFile =
+    "The label file is read-only: you may look at its labels, not change them.";
 
 // `text` with its first %s replaced by `argument`.
 std::string Format(std::string_view text, std::string_view argument);

@@ -15,4 +15,5 @@ enum class StoreResult : int {
     DeletedByAnother = 9, // the label is no longer in the file
     RecordTooLong = 10,   // more than 1500 bytes
     NotALabelFile = 11,   // Open: not a file of the record engine
+    ReadOnly = 12,        // a change to a file this user may only read; nothing was changed
 };

@@ -92,13 +92,13 @@ TEST_F(Engine, CreateNeverReplacesAnExistingFile) {
     EXPECT_EQ(again.Create(path), Status::FileAlreadyExists);
     ASSERT_EQ(again.Open(path), Status::Success);
     EXPECT_EQ(again.GetById(1), Status::Success);
-    // No temporary files are left beside it.
+    // Nothing is left beside it: no temporary files, no lock file.
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         (void)entry;
         ++entries;
     }
-    EXPECT_EQ(entries, 2); // the file and its lock file
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(EngineFiles, OpenReportsMissingAndForeignFilesAndLeavesThemAlone) {

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "StorePeerProcess.h"
 
 #include <csignal>
 #include <poll.h>
@@ -8,76 +9,6 @@
 #include <unistd.h>
 
 using R = StoreResult;
-
-namespace {
-
-// A second program on the same label file, talked to through its standard input and output.
-class Peer {
-public:
-    Peer() {
-        int toChild[2], fromChild[2];
-        EXPECT_EQ(pipe(toChild), 0);
-        EXPECT_EQ(pipe(fromChild), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-        posix_spawn_file_actions_addclose(&actions, toChild[1]);
-        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-        char* argv[] = {const_cast<char*>(STORE_PEER), nullptr};
-        EXPECT_EQ(posix_spawn(&m_pid, STORE_PEER, &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_in = toChild[1];
-        m_out = fromChild[0];
-    }
-    ~Peer() {
-        Kill();
-        close(m_in);
-        close(m_out);
-    }
-    void Send(const std::string& line) {
-        const std::string text = line + "\n";
-        EXPECT_EQ(write(m_in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    // The next line the peer writes; empty when it wrote nothing for 30 seconds or ended.
-    std::string ReadLine() {
-        for (;;) {
-            const auto end = m_buffer.find('\n');
-            if (end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            pollfd p{m_out, POLLIN, 0};
-            char chunk[4096];
-            ssize_t n = 0;
-            if (poll(&p, 1, 30000) <= 0 || (n = read(m_out, chunk, sizeof chunk)) <= 0) {
-                return {};
-            }
-            m_buffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    std::string Ask(const std::string& line) {
-        Send(line);
-        return ReadLine();
-    }
-    void Kill() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = 0;
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-    int m_in = -1, m_out = -1;
-    std::string m_buffer;
-};
-
-} // namespace
 
 TEST_F(StoreTest, LocksBetweenPrograms) {
     const int32_t key = Add("SHARED");

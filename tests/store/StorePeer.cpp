@@ -79,6 +79,28 @@ int main() {
             }
             Clock::SetCurrent(nullptr);
             std::cout << inserted << std::endl;
+        } else if (command == "add") {
+            in >> a;
+            SteppingClock clock(a);
+            Clock::SetCurrent(&clock);
+            std::unique_ptr<CLabelHandle> handle;
+            std::cout << static_cast<int>(file.InsertLabel(Numbered("A", a), handle)) << std::endl;
+            Clock::SetCurrent(nullptr);
+        } else if (command == "update") {
+            in >> a;
+            std::string title;
+            std::getline(in >> std::ws, title);
+            auto it = handles.find(static_cast<int32_t>(a));
+            if (it != handles.end()) {
+                it->second->Record().Title1 = title;
+            }
+            std::cout << (it == handles.end() ? -1 : it->second->Update()) << std::endl;
+        } else if (command == "count") {
+            LabelCounts counts;
+            const auto r = file.CountLabels(counts);
+            std::cout << (r == StoreResult::Success ? counts.Total : -1) << std::endl;
+        } else if (command == "delete-file") {
+            std::cout << static_cast<int>(file.DeleteFile()) << std::endl;
         } else if (command == "churn") {
             in >> a;
             Churn(file, a);
