@@ -115,22 +115,26 @@ public:
         sqlite3_busy_timeout(m_db, 15000);
     }
     void Close() {
-        for (auto* s : {m_count, m_countWhere, m_search, m_all, m_read, m_update}) {
+        for (auto* s : {m_count, m_countEdit, m_countWhere, m_search, m_all, m_read, m_update}) {
             sqlite3_finalize(s);
         }
-        m_count = m_countWhere = m_search = m_all = m_read = m_update = nullptr;
+        m_count = m_countEdit = m_countWhere = m_search = m_all = m_read = m_update = nullptr;
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+    int32_t Total() {
+        Prepare(m_count, "SELECT count(*) FROM labels");
+        return Single(m_count);
+    }
     void Counts(int32_t out[4]) {
         Prepare(m_count, "SELECT count(*) FROM labels");
-        Prepare(m_countWhere, "SELECT count(*) FROM labels WHERE edit = ?1 OR print = ?2");
+        Prepare(m_countEdit, "SELECT count(*) FROM labels WHERE edit = 1");
+        Prepare(m_countWhere, "SELECT count(*) FROM labels WHERE print = ?1");
         out[0] = Single(m_count);
-        const int where[3][2] = {{1, -1}, {-1, 1}, {-1, 2}};
-        for (int i = 0; i < 3; ++i) {
-            sqlite3_bind_int(m_countWhere, 1, where[i][0]);
-            sqlite3_bind_int(m_countWhere, 2, where[i][1]);
-            out[i + 1] = Single(m_countWhere);
+        out[1] = Single(m_countEdit);
+        for (int i = 0; i < 2; ++i) {
+            sqlite3_bind_int(m_countWhere, 1, i + 1);
+            out[i + 2] = Single(m_countWhere);
         }
     }
     size_t Search(const std::string& prefix) {
@@ -205,8 +209,8 @@ private:
 
     std::string m_path;
     sqlite3* m_db = nullptr;
-    sqlite3_stmt *m_count = nullptr, *m_countWhere = nullptr, *m_search = nullptr, *m_all = nullptr,
-                 *m_read = nullptr, *m_update = nullptr;
+    sqlite3_stmt *m_count = nullptr, *m_countEdit = nullptr, *m_countWhere = nullptr,
+                 *m_search = nullptr, *m_all = nullptr, *m_read = nullptr, *m_update = nullptr;
 };
 
 void Report(const char* what, double ours, double direct, const char* note) {
@@ -252,10 +256,10 @@ int main(int argc, char** argv) {
         CLabelFile file;
         file.Open(ours);
     });
+    // Opening keeps only the total.
     const double openDirect = Measure(5, [&] {
-        int32_t counts[4];
         baseline.Open();
-        baseline.Counts(counts);
+        baseline.Total();
         baseline.Close();
     });
     Report("open with counts", openOurs, openDirect, "");

@@ -201,6 +201,18 @@ int CloseAndRemove(PositionBlock& block) {
     return status;
 }
 
+int WalkExtended(PositionBlock& block, int8_t keyNumber, std::span<const uint8_t> descriptor,
+                 const WalkOptions& options, WalkAnswer& answer) {
+    if (!block.m_file) {
+        return Status::FileNotOpen;
+    }
+    ExtendedRequest request;
+    if (const int status = ExtendedRequest::Parse(descriptor, request, false)) {
+        return status;
+    }
+    return block.m_file->Walk(keyNumber, request, options, answer);
+}
+
 bool IsReadOnly(const PositionBlock& block) {
     return block.m_file && block.m_file->IsReadOnly();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ExtendedWalk.h"
 #include "RecordFile.h"
 #include "Status.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace recman {
 
@@ -43,6 +45,8 @@ private:
     friend void CloseAll();
     friend int CloseAndRemove(PositionBlock&);
     friend bool IsReadOnly(const PositionBlock&);
+    friend int WalkExtended(PositionBlock&, int8_t, std::span<const uint8_t>, const WalkOptions&,
+                            WalkAnswer&);
     std::unique_ptr<RecordFile> m_file;
 };
 
@@ -75,6 +79,13 @@ bool RemoveFile(const std::string& path);
 // process or another, has it open. 0 removed; 85 open elsewhere and 46 read-only (closed, the
 // file stays); 2 closed but not removed; 3 no file open.
 int CloseAndRemove(PositionBlock& block);
+
+// The one-call walk: answers in one read what Get Next Extended on `keyNumber` would answer,
+// called with "UC" from the current record and then with "EG" until the end of the file (the
+// descriptor's own "UC"/"EG" is not looked at). Returns 9 with `answer` filled, or the status
+// that stopped it (62 for a descriptor it cannot read, 8 with no current record).
+int WalkExtended(PositionBlock& block, int8_t keyNumber, std::span<const uint8_t> descriptor,
+                 const WalkOptions& options, WalkAnswer& answer);
 
 // Whether the file of `block` may only be read (every change gives 46). False with no file.
 bool IsReadOnly(const PositionBlock& block);

@@ -159,7 +159,8 @@ bool BoundOfTerm(const FilterTerm& t, const KeySpec& key, TermBound& b) {
 
 } // namespace
 
-int ExtendedRequest::Parse(std::span<const uint8_t> buffer, ExtendedRequest& out) {
+int ExtendedRequest::Parse(std::span<const uint8_t> buffer, ExtendedRequest& out,
+                           bool answerInBuffer) {
     Reader in(buffer);
     const uint16_t total = in.U16();
     const auto signature = in.Bytes(2);
@@ -196,7 +197,7 @@ int ExtendedRequest::Parse(std::span<const uint8_t> buffer, ExtendedRequest& out
     if (!in.Ok() || in.At() != total || r.recordLimit == 0) {
         return Status::IncorrectDescriptor;
     }
-    if (2 + size_t{r.recordLimit} * r.ExtractedLength() > buffer.size()) {
+    if (answerInBuffer && 2 + size_t{r.recordLimit} * r.ExtractedLength() > buffer.size()) {
         return Status::DataBufferTooShort;
     }
     out = std::move(r);

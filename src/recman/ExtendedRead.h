@@ -50,8 +50,9 @@ struct ExtendedRequest {
 
     // Reads a descriptor from a data buffer of `bufferLength` bytes. Returns 0, 62 for a
     // descriptor we cannot read or do not support, or 22 when the largest possible answer
-    // would not fit the buffer.
-    static int Parse(std::span<const uint8_t> buffer, ExtendedRequest& out);
+    // would not fit the buffer (checked only with `answerInBuffer`).
+    static int Parse(std::span<const uint8_t> buffer, ExtendedRequest& out,
+                     bool answerInBuffer = true);
 
     // Whether the record passes the filter; terms are taken strictly left to right.
     bool Accepts(std::span<const uint8_t> record) const;

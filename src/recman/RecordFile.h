@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtendedRead.h"
+#include "ExtendedWalk.h"
 #include "FileSpec.h"
 
 #include <cstdint>
@@ -48,6 +49,14 @@ public:
     // extracted records. 9 at the end of the file, 60 reject limit reached, 0 record limit.
     virtual int GetNextExtended(int keyNumber, const ExtendedRequest& request,
                                 std::string& answer) = 0;
+
+    // Answers in one read what Get Next Extended, called with "UC" at the current record and
+    // then with "EG" until it meets the end of the file, would answer together (see
+    // ExtendedWalk.h); the limits of `request` only shape the last-answer fact. Returns 9, the
+    // status of that last call, with the place on the last record of the key path; or the
+    // error that stopped it.
+    virtual int Walk(int keyNumber, const ExtendedRequest& request, const WalkOptions& options,
+                     WalkAnswer& answer) = 0;
 
     // Whether this open file may only be read: every change then gives 46.
     virtual bool IsReadOnly() const = 0;

@@ -116,7 +116,7 @@ int ApplyConnectionSettings(sqlite3* db) {
     // pages mapped and cached between calls (the cache is dropped when another connection
     // changes the file).
     if (rc == SQLITE_OK) {
-        rc = Exec(db, "PRAGMA mmap_size=268435456; PRAGMA cache_size=-65536");
+        rc = Exec(db, "PRAGMA cache_size=-65536");
     }
     if (rc == SQLITE_OK && g_pageLimit != 0) {
         rc = Exec(db, "PRAGMA max_page_count=" + std::to_string(g_pageLimit));
@@ -350,30 +350,6 @@ void SqliteRecordFile::BuildStatements() {
         "UPDATE records SET " + sets + " WHERE pos = ?" + std::to_string(m_spec.keys.size() + 2);
 }
 
-const char* const SqliteRecordFile::kFixedSql[] = {"BEGIN IMMEDIATE",
-                                                   "BEGIN",
-                                                   "COMMIT",
-                                                   "ROLLBACK",
-                                                   "SELECT data FROM records WHERE pos = ?1",
-                                                   "DELETE FROM records WHERE pos = ?1"};
-
-// Prepares every statement the file will run, so that a file whose tables do not take them is
-// refused at the open and never met half-way through a command.
-bool SqliteRecordFile::PrepareAll() {
-    std::vector<const std::string*> all{&m_insertSql, &m_updateSql};
-    for (const KeyStatements& s : m_sql) {
-        for (const std::string* sql : s.All()) {
-            all.push_back(sql);
-        }
-    }
-    bool ok = std::all_of(all.begin(), all.end(),
-                          [this](const std::string* sql) { return Statement(*sql) != nullptr; });
-    for (const char* sql : kFixedSql) {
-        ok = ok && Statement(sql) != nullptr;
-    }
-    return ok;
-}
-
 sqlite3_stmt* SqliteRecordFile::Statement(const std::string& sql) {
     return m_statements ? m_statements->Get(sql) : nullptr;
 }
@@ -391,7 +367,7 @@ int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>&
 }
 
 // Opens the file, making sure before anything is written to it that it is one of ours: our
-// header, our schema, every statement we use compiling against it.
+// header and exactly our schema.
 int SqliteRecordFile::Connect() {
     if (const int status = m_locks.Open(m_path)) {
         return status;
@@ -419,11 +395,10 @@ int SqliteRecordFile::Connect() {
     if (!HasOurSchema(m_db, m_spec)) {
         return Status::NotAnEngineFile;
     }
+    // The schema is exactly ours, so every statement we build compiles against it; one that
+    // did not would fail its command with an error, never run (see StatementUse).
     m_statements = std::make_unique<StatementCache>(m_db);
     BuildStatements();
-    if (!PrepareAll()) {
-        return Status::NotAnEngineFile;
-    }
     const int rc = ApplyConnectionSettings(m_db);
     return rc == SQLITE_OK ? Status::Success : MapError(rc);
 }
@@ -686,13 +661,12 @@ int SqliteRecordFile::Delete() {
     return status;
 }
 
-// Runs a read of one record in a read transaction and takes its lock inside it, so that the
-// bytes handed out are the ones the lock protects.
+// Reads one record and takes its lock inside the same read, so that the bytes handed out are
+// the ones the lock protects.
 int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
                               std::vector<uint8_t>& record) {
-    if (const int status = Begin(false)) {
-        return status;
-    }
+    // One statement is its own read transaction: it holds the read until it is reset, after
+    // the lock is taken.
     const KeyStatements& sql = m_sql[keyNumber];
     int status;
     {
@@ -717,7 +691,6 @@ int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyV
             status = MapError(rc);
         }
     }
-    Commit();
     return status;
 }
 

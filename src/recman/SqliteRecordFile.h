@@ -49,6 +49,8 @@ public:
     void UnlockAll() override;
     int GetNextExtended(int keyNumber, const ExtendedRequest& request,
                         std::string& answer) override;
+    int Walk(int keyNumber, const ExtendedRequest& request, const WalkOptions& options,
+             WalkAnswer& answer) override;
 
 private:
     // A place on a key path: the encoded key and row id, and whether it is itself included.
@@ -64,7 +66,6 @@ private:
     int Connect();
     int ReadSpec();
     void BuildStatements();
-    bool PrepareAll();
     // The prepared statement for `sql`; nullptr when it does not compile or the file is closed.
     sqlite3_stmt* Statement(const std::string& sql);
     bool ValidKey(int keyNumber) const {
@@ -83,8 +84,18 @@ private:
     int SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
                      bool belowInclusive, Scan& scan);
     int ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& scan);
-
-    static const char* const kFixedSql[];
+    // The one-call walk, within its read transaction.
+    int WalkInRead(int keyNumber, const ExtendedRequest& request, const WalkOptions& options,
+                   WalkAnswer& answer);
+    // A record's place on a key path: its encoded key and position.
+    using Place = std::pair<std::string, int64_t>;
+    int LastAnswerFact(int keyNumber, const ExtendedRequest& request,
+                       const std::vector<Place>& places, bool contiguous, bool& fact);
+    int CountBetween(int keyNumber, const Place* lower, const Place* upper, int64_t cap,
+                     int64_t& count);
+    int FinishWalk(int keyNumber);
+    // "key(, pos) op (?keyParam(, ?positionParam))" on the key path of `keyNumber`.
+    std::string PathCondition(int keyNumber, const char* op, int keyParam, int positionParam) const;
 
     std::string m_path;
     sqlite3* m_db = nullptr;
@@ -96,24 +107,6 @@ private:
     struct KeyStatements {
         std::string equal, first, scanFrom[2], scanKeysFrom[2], probeBelow[2][2], countBelow[2][2],
             probeAll, countAll;
-        std::vector<const std::string*> All() const {
-            return {&equal,
-                    &first,
-                    &scanFrom[0],
-                    &scanFrom[1],
-                    &scanKeysFrom[0],
-                    &scanKeysFrom[1],
-                    &probeBelow[0][0],
-                    &probeBelow[0][1],
-                    &probeBelow[1][0],
-                    &probeBelow[1][1],
-                    &countBelow[0][0],
-                    &countBelow[0][1],
-                    &countBelow[1][0],
-                    &countBelow[1][1],
-                    &probeAll,
-                    &countAll};
-        }
     };
     std::vector<KeyStatements> m_sql;
     std::string m_insertSql, m_updateSql;

@@ -4,6 +4,7 @@
 
 #include "recman/ExtendedDescriptor.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,8 +26,8 @@ bool IsAnswer(int status) {
            status == recman::Status::FilterLimitReached;
 }
 
-bool EndsWalk(int status) {
-    return status == recman::Status::EndOfFile || status == recman::Status::FilterLimitReached;
+std::span<const uint8_t> AsBytes(const std::string& bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
 int32_t Int32At(std::span<const uint8_t> bytes, size_t at) {
@@ -138,50 +139,49 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     if (status != 0) {
         return StoreResult::Refused;
     }
-    const ExtendedDescriptor descriptor = RetrievalDescriptor(criteria);
     const bool checkStatus = HasText(criteria);
-    for (bool first = true;; first = false) {
-        const std::vector<uint8_t> request = descriptor.Bytes(first);
-        std::copy(request.begin(), request.end(), data.begin());
-        length = kRetrieveBuffer;
-        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(), key.size(),
-                        keyNumber);
-        if (!IsAnswer(status)) {
-            list.clear();
-            return StoreResult::Refused;
-        }
-        const auto records = ExtendedDescriptor::Records({data.data(), length});
-        count += static_cast<int32_t>(records.size());
-        // The single match: the last answer holds the one matching label. (When the match
-        // came in an earlier answer, it is already listed and stays a one-entry list.)
-        if (count == 1 && status == recman::Status::EndOfFile && records.size() == 1) {
-            const CLabelSummary only = SummaryOf(records[0]);
-            if (checkStatus && !PassesStatusCheck(criteria, only.EditStatus, only.PrintStatus)) {
-                count = 0;
-                return StoreResult::Success;
-            }
-            const StoreResult result = ReadLabel(only.Key, handle, lock);
-            if ((result == StoreResult::LockedByAnother || result == StoreResult::LockedByYou) &&
-                notice) {
-                notice(result, only.Spine);
-            } else if (result != StoreResult::Success) {
-                count = 0;
-            }
-            return result;
-        }
-        for (const auto& record : records) {
-            CLabelSummary summary = SummaryOf(record);
-            if (checkStatus &&
-                !PassesStatusCheck(criteria, summary.EditStatus, summary.PrintStatus)) {
-                --count;
-                continue;
-            }
-            list.push_back(std::move(summary));
-        }
-        if (EndsWalk(status)) {
+    auto passes = [&](const CLabelSummary& s) {
+        return !checkStatus || PassesStatusCheck(criteria, s.EditStatus, s.PrintStatus);
+    };
+    // The batch reads of the whole walk, answered at once. Only the single-match case looks at
+    // how the reads would have split the matches: the last read held the one match that counts.
+    recman::WalkOptions options;
+    options.needLastAnswer = [&](const std::vector<recman::WalkMatch>& matches) {
+        return std::none_of(matches.begin(), matches.end() - 1, [&](const recman::WalkMatch& m) {
+            return passes(SummaryOf(AsBytes(m.bytes)));
+        });
+    };
+    recman::WalkAnswer answer;
+    const std::vector<uint8_t> descriptor = RetrievalDescriptor(criteria).Bytes(true);
+    status = recman::WalkExtended(m_block, keyNumber, descriptor, options, answer);
+    if (!IsAnswer(status)) {
+        return StoreResult::Refused;
+    }
+    if (answer.lastAnswerHeldLastMatchAlone) {
+        const CLabelSummary only = SummaryOf(AsBytes(answer.matches.back().bytes));
+        count = 1;
+        if (!passes(only)) {
+            count = 0;
             return StoreResult::Success;
         }
+        const StoreResult result = ReadLabel(only.Key, handle, lock);
+        if ((result == StoreResult::LockedByAnother || result == StoreResult::LockedByYou) &&
+            notice) {
+            notice(result, only.Spine);
+        } else if (result != StoreResult::Success) {
+            count = 0;
+        }
+        return result;
     }
+    list.reserve(answer.matches.size());
+    for (const auto& match : answer.matches) {
+        CLabelSummary summary = SummaryOf(AsBytes(match.bytes));
+        if (passes(summary)) {
+            list.push_back(std::move(summary));
+        }
+    }
+    count = static_cast<int32_t>(list.size());
+    return StoreResult::Success;
 }
 
 int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
@@ -206,22 +206,16 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
                            Int32Bytes(term->value));
     }
     descriptor.SetLimits(kRejectLimit, kCountRecords);
-    // Every label is counted: the walk goes on until the end of the file, however many
-    // labels there are.
-    for (bool first = true;; first = false) {
-        const std::vector<uint8_t> request = descriptor.Bytes(first);
-        std::copy(request.begin(), request.end(), data.begin());
-        length = kCountBuffer;
-        status = Engine(recman::Op::GetNextExtended, data.data(), &length, key.data(), key.size(),
-                        keyNumber);
-        if (!IsAnswer(status)) {
-            return 1;
-        }
-        count += data[0] | data[1] << 8;
-        if (EndsWalk(status)) {
-            return 0;
-        }
+    // Every label is counted, however many there are: the reads of the whole walk at once.
+    recman::WalkOptions options;
+    options.countOnly = true;
+    recman::WalkAnswer answer;
+    status = recman::WalkExtended(m_block, keyNumber, descriptor.Bytes(true), options, answer);
+    if (!IsAnswer(status)) {
+        return 1;
     }
+    count = static_cast<int32_t>(answer.count);
+    return 0;
 }
 
 StoreResult CLabelFile::CountLabels(LabelCounts& counts) {

@@ -134,6 +134,13 @@ public:
         return status;
     }
 
+    // The one-call walk from the current record.
+    int Walk(const recman::ExtendedDescriptor& descriptor, int8_t keyNumber,
+             const recman::WalkOptions& options, recman::WalkAnswer& answer) {
+        const auto bytes = descriptor.Bytes(true);
+        return recman::WalkExtended(m_block, keyNumber, bytes, options, answer);
+    }
+
     const std::vector<uint8_t>& Data() const { return m_data; }
     int32_t CurrentId() const { return m_data.size() >= 4 ? Row::IdOf(m_data.data()) : -1; }
     const uint8_t* KeyBuffer() const { return m_key; }

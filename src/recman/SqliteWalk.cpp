@@ -1,0 +1,321 @@
+// The one-call walk of a SQLite file: the matches come from one range of an index (of the walked
+// key, or of another key the filter bounds), the rejected records are counted, never stepped
+// through, and only when the answer depends on them.
+#include "SqliteRecordFile.h"
+
+#include "Status.h"
+
+#include <algorithm>
+
+namespace recman {
+
+namespace {
+
+std::string Column(size_t key) {
+    return "k" + std::to_string(key);
+}
+
+int MapStep(int rc) {
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Success
+           : (rc & 0xFF) == SQLITE_BUSY          ? Status::FileInUse
+                                                 : Status::IoError;
+}
+
+} // namespace
+
+std::string SqliteRecordFile::PathCondition(int keyNumber, const char* op, int keyParam,
+                                            int positionParam) const {
+    const std::string c = Column(static_cast<size_t>(keyNumber));
+    if (!m_spec.keys[keyNumber].AllowsDuplicates()) {
+        return c + " " + op + " ?" + std::to_string(keyParam);
+    }
+    return "(" + c + ", pos) " + op + " (?" + std::to_string(keyParam) + ", ?" +
+           std::to_string(positionParam) + ")";
+}
+
+int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
+                           const WalkOptions& options, WalkAnswer& answer) {
+    if (!ValidKey(keyNumber)) {
+        return Status::InvalidKeyNumber;
+    }
+    if (!m_positioned) {
+        return Status::InvalidPositioning;
+    }
+    if (keyNumber != m_pathKey) {
+        return Status::DifferentKeyNumber;
+    }
+    answer = WalkAnswer{};
+    if (const int status = Begin(false)) {
+        return status;
+    }
+    int status = WalkInRead(keyNumber, request, options, answer);
+    Commit();
+    return status;
+}
+
+int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
+                                 const WalkOptions& options, WalkAnswer& answer) {
+    const std::string walked = Column(static_cast<size_t>(keyNumber));
+    const std::string order = m_spec.keys[keyNumber].AllowsDuplicates() ? walked + ", pos" : walked;
+    // ?1, ?2: the start; ?3, ?4: the bounds, when there are any. A walk from the first record
+    // needs no start, which lets SQLite count a whole table from its pages.
+    bool fromFirst = false;
+    {
+        StatementUse use(Statement(m_sql[keyNumber].first));
+        const int rc = use.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return MapStep(rc);
+        }
+        fromFirst = rc == SQLITE_DONE || (use.Int(0) == m_position && use.BlobString(2) == m_key);
+    }
+    std::string where = fromFirst ? " WHERE 1" : " WHERE " + PathCondition(keyNumber, ">=", 1, 2);
+    int rangeKey = -1;
+    KeyBounds bounds = request.BoundsFor(m_spec.keys[keyNumber]);
+    if (bounds.lower || bounds.upper) {
+        rangeKey = keyNumber;
+    } else {
+        // Another key the filter bounds takes the walk straight to the candidates.
+        for (size_t k = 0; k < m_spec.keys.size() && rangeKey < 0; ++k) {
+            KeyBounds other = request.BoundsFor(m_spec.keys[k]);
+            if (other.lower || other.upper) {
+                bounds = other;
+                rangeKey = static_cast<int>(k);
+            }
+        }
+    }
+    if (rangeKey >= 0) {
+        const std::string c = Column(static_cast<size_t>(rangeKey));
+        if (bounds.lower) {
+            where += " AND " + c + (bounds.lowerExclusive ? " > ?3" : " >= ?3");
+        }
+        if (bounds.upper) {
+            where += " AND " + c + (bounds.upperExclusive ? " < ?4" : " <= ?4");
+        }
+    }
+    const bool decided = rangeKey >= 0 ? bounds.decideFilter : request.terms.empty();
+    if (where == " WHERE 1") {
+        where.clear();
+    }
+    auto bind = [&](StatementUse& use) {
+        if (!fromFirst) {
+            use.Bind(1, m_key).Bind(2, m_position);
+        }
+        if (rangeKey >= 0 && bounds.lower) {
+            use.Bind(3, *bounds.lower);
+        }
+        if (rangeKey >= 0 && bounds.upper) {
+            use.Bind(4, *bounds.upper);
+        }
+    };
+
+    if (options.countOnly && decided) {
+        StatementUse use(Statement("SELECT count(*) FROM records" + where));
+        bind(use);
+        const int rc = use.Step();
+        if (rc != SQLITE_ROW) {
+            return MapStep(rc);
+        }
+        answer.count = use.Int(0);
+        return FinishWalk(keyNumber);
+    }
+
+    // The candidates, with their walked key for the order and the gaps.
+    struct Candidate {
+        std::string key;
+        int64_t position;
+        std::string bytes;
+    };
+    std::vector<Candidate> found;
+    {
+        const bool inOrder = rangeKey < 0 || rangeKey == keyNumber;
+        const bool needData =
+            !decided || (!options.countOnly && !request.fields.empty()) || options.wholeRecords;
+        std::string sql = "SELECT pos, " + std::string(needData ? "data" : "NULL") + ", " + walked +
+                          " FROM records" + where;
+        if (inOrder) {
+            sql += " ORDER BY " + order;
+        }
+        StatementUse use(Statement(sql));
+        bind(use);
+        int rc;
+        while ((rc = use.Step()) == SQLITE_ROW) {
+            const auto data = use.Blob(1);
+            if (needData && data.size() < m_spec.recordLength) {
+                return Status::IoError; // damage: no record of ours is shorter than its fixed part
+            }
+            if (!decided && !request.Accepts(data)) {
+                continue;
+            }
+            Candidate c{use.BlobString(2), use.Int(0), {}};
+            if (!options.countOnly) {
+                if (options.wholeRecords) {
+                    c.bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
+                } else {
+                    request.Extract(data, c.bytes);
+                }
+            }
+            found.push_back(std::move(c));
+        }
+        if (rc != SQLITE_DONE) {
+            return MapStep(rc);
+        }
+        if (!inOrder) {
+            std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+                return a.key != b.key ? a.key < b.key : a.position < b.position;
+            });
+        }
+    }
+    answer.count = static_cast<int64_t>(found.size());
+    if (!options.countOnly) {
+        answer.matches.reserve(found.size());
+        for (auto& c : found) {
+            answer.matches.push_back({static_cast<uint32_t>(c.position), std::move(c.bytes)});
+        }
+    }
+    if (!found.empty() && options.needLastAnswer && options.needLastAnswer(answer.matches)) {
+        std::vector<Place> places;
+        places.reserve(found.size());
+        for (const auto& c : found) {
+            places.emplace_back(c.key, c.position);
+        }
+        const bool contiguous = rangeKey == keyNumber && decided;
+        const int status = LastAnswerFact(keyNumber, request, places, contiguous,
+                                          answer.lastAnswerHeldLastMatchAlone);
+        if (status != Status::Success) {
+            return status;
+        }
+    }
+    return FinishWalk(keyNumber);
+}
+
+// The number of records on the key path strictly between two places (none: the path's end),
+// at most `cap` (0: all). SQLite seeks an index only on the first column of a row value, so the
+// range is counted in up to three parts that each seek straight to their start: the rest of the
+// lower place's key, the keys between, the start of the upper place's key.
+int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Place* upper,
+                                   int64_t cap, int64_t& count) {
+    const std::string c = Column(static_cast<size_t>(keyNumber));
+    const bool duplicates = m_spec.keys[keyNumber].AllowsDuplicates();
+    count = 0;
+    auto run = [&](const std::string& where, const std::vector<const std::string*>& keys,
+                   const std::vector<int64_t>& positions) {
+        std::string sql = "SELECT count(*) FROM records" + where;
+        if (cap > 0) {
+            sql = "SELECT count(*) FROM (SELECT 1 FROM records" + where + " LIMIT " +
+                  std::to_string(cap - count) + ")";
+        }
+        StatementUse use(Statement(sql));
+        int n = 1;
+        for (const std::string* key : keys) {
+            use.Bind(n++, *key);
+        }
+        for (const int64_t position : positions) {
+            use.Bind(n++, position);
+        }
+        const int rc = use.Step();
+        if (rc != SQLITE_ROW) {
+            return MapStep(rc);
+        }
+        count += use.Int(0);
+        return static_cast<int>(Status::Success);
+    };
+    const bool sameKey = lower && upper && lower->first == upper->first;
+    if (duplicates && sameKey) {
+        return run(" WHERE " + c + " = ?1 AND pos > ?2 AND pos < ?3", {&lower->first},
+                   {lower->second, upper->second});
+    }
+    if (duplicates && lower) {
+        if (const int s =
+                run(" WHERE " + c + " = ?1 AND pos > ?2", {&lower->first}, {lower->second})) {
+            return s;
+        }
+    }
+    if (cap > 0 && count >= cap) {
+        return Status::Success;
+    }
+    std::string between;
+    std::vector<const std::string*> keys;
+    if (lower) {
+        between += " WHERE " + c + " > ?" + std::to_string(keys.size() + 1);
+        keys.push_back(&lower->first);
+    }
+    if (upper) {
+        between += std::string(between.empty() ? " WHERE " : " AND ") + c + " < ?" +
+                   std::to_string(keys.size() + 1);
+        keys.push_back(&upper->first);
+    }
+    if (const int s = run(between, keys, {})) {
+        return s;
+    }
+    if (duplicates && upper && !(cap > 0 && count >= cap)) {
+        return run(" WHERE " + c + " = ?1 AND pos < ?2", {&upper->first}, {upper->second});
+    }
+    return Status::Success;
+}
+
+// Counts the records of the key path around the matches, as far as the answer needs them, and
+// plays the call-by-call walk over them.
+int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request,
+                                     const std::vector<Place>& places, bool contiguous,
+                                     bool& fact) {
+    fact = false;
+    const uint16_t rejectLimit = request.rejectLimit;
+    std::vector<int64_t> gaps(places.size() + 1, 0);
+    if (rejectLimit != 0) {
+        // After the last match only whether a reject limit's worth follows matters: the call
+        // that holds the last match then ends before the end of the file.
+        if (const int s =
+                CountBetween(keyNumber, &places.back(), nullptr, rejectLimit, gaps.back())) {
+            return s;
+        }
+        if (gaps.back() >= rejectLimit) {
+            return Status::Success;
+        }
+        for (size_t i = 1; i < places.size() && !contiguous; ++i) {
+            if (const int s = CountBetween(keyNumber, &places[i - 1], &places[i], 0, gaps[i])) {
+                return s;
+            }
+        }
+        // Before the first match.
+        const Place start{m_key, m_position};
+        int64_t before = 0;
+        if (const int s = CountBetween(keyNumber, &start, &places.front(), 0, before)) {
+            return s;
+        }
+        // The start itself is rejected too when it is still there and not the first match.
+        bool startThere = false;
+        if (places.front() != start) {
+            StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
+            use.Bind(1, m_position);
+            const int rc = use.Step();
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                return MapStep(rc);
+            }
+            startThere = rc == SQLITE_ROW;
+        }
+        gaps.front() = before + (startThere ? 1 : 0);
+    }
+    fact = LastAnswerHoldsLastMatchAlone(gaps, request.recordLimit, rejectLimit);
+    return Status::Success;
+}
+
+// The place a walk leaves behind: the last record of the key path, as after the call that met
+// the end. Returns the walk's status, 9.
+int SqliteRecordFile::FinishWalk(int keyNumber) {
+    const std::string c = Column(static_cast<size_t>(keyNumber));
+    const std::string order =
+        m_spec.keys[keyNumber].AllowsDuplicates() ? c + " DESC, pos DESC" : c + " DESC";
+    StatementUse use(
+        Statement("SELECT pos, " + c + " FROM records ORDER BY " + order + " LIMIT 1"));
+    const int rc = use.Step();
+    if (rc == SQLITE_ROW && use.BlobString(1) >= m_key) {
+        SetCurrent(keyNumber, use.Int(0), use.BlobString(1));
+    } else if (rc == SQLITE_ROW) {
+        // Nothing from the start on was examined: the place stays where it was.
+    } else if (rc != SQLITE_DONE) {
+        return MapStep(rc);
+    }
+    return Status::EndOfFile;
+}
+
+} // namespace recman
