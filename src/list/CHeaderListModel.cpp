@@ -3,6 +3,7 @@
 #include "ListSortKey.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 int CHeaderListModel::rowCount(const QModelIndex& parent) const {
@@ -82,30 +83,33 @@ void CHeaderListModel::SetColumnRightJustified(int column, bool rightJustified) 
     }
 }
 
-void CHeaderListModel::BeginFill() {
+void CHeaderListModel::BeginFill(size_t expected) {
     m_filling = true;
-    m_filledFrom = rowCount();
+    m_filled.reserve(expected);
 }
 
 void CHeaderListModel::EndFill() {
     m_filling = false;
-    const int added = rowCount() - m_filledFrom;
-    if (added <= 0) {
+    std::vector<CListRow> filled = std::move(m_filled);
+    m_filled = {};
+    if (filled.empty()) {
         return;
     }
-    // Tell the views as if the rows had been inserted now.
-    std::vector<CListRow> fresh(std::make_move_iterator(m_rows.begin() + m_filledFrom),
-                                std::make_move_iterator(m_rows.end()));
-    m_rows.resize(static_cast<size_t>(m_filledFrom));
-    beginInsertRows({}, m_filledFrom, m_filledFrom + added - 1);
-    std::move(fresh.begin(), fresh.end(), std::back_inserter(m_rows));
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(filled.size()) - 1);
+    if (m_rows.empty()) {
+        m_rows = std::move(filled);
+    } else {
+        m_rows.insert(m_rows.end(), std::make_move_iterator(filled.begin()),
+                      std::make_move_iterator(filled.end()));
+    }
     endInsertRows();
 }
 
 void CHeaderListModel::AppendRow(CListRow row) {
     m_maxLines = std::max(m_maxLines, row.LineCount());
     if (m_filling) {
-        m_rows.push_back(std::move(row));
+        m_filled.push_back(std::move(row));
         return;
     }
     const int index = rowCount();

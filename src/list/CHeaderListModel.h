@@ -28,8 +28,9 @@ public:
     void SetColumnRightJustified(int column, bool rightJustified);
 
     // While filling, rows are added without telling the views, which are told once at the end:
-    // a list of many thousand rows fills in one step.
-    void BeginFill();
+    // a list of many thousand rows fills in one step. The rows added are counted and found
+    // from EndFill on; `expected` is room made for them beforehand.
+    void BeginFill(size_t expected = 0);
     void EndFill();
     void AppendRow(CListRow row);
     void ReplaceRow(int index, CListRow row);
@@ -53,5 +54,5 @@ private:
     std::vector<bool> m_rightJustified;
     int m_maxLines = 1;
     bool m_filling = false;
-    int m_filledFrom = 0;
+    std::vector<CListRow> m_filled;
 };

@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <string_view>
+
 CHeaderListView::CHeaderListView(QWidget* parent)
     : QTreeView(parent), m_model(new CHeaderListModel(this)), m_header(new CListHeaderCtrl(this)),
       m_delegate(new ListCellDelegate(this)) {
@@ -61,10 +64,11 @@ int CHeaderListView::FillLine(CListRow& row, const std::string& text, int line) 
     int cellsSet = 0;
     bool nextRightJustified = false;
     int column = 0;
+    const std::string_view fields = text;
     size_t start = 0;
-    while (start <= text.size()) {
-        const size_t tab = std::min(text.find('\t', start), text.size());
-        const std::string field = text.substr(start, tab - start);
+    while (start <= fields.size()) {
+        const size_t tab = std::min(fields.find('\t', start), fields.size());
+        const std::string_view field = fields.substr(start, tab - start);
         if (field == RightJustifiedMarker) {
             m_model->SetColumnRightJustified(column, true);
             nextRightJustified = true;

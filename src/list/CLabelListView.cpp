@@ -19,7 +19,7 @@ CLabelListView::CLabelListView(LabelListHost& host, CLabelListDoc& document, QWi
 }
 
 void CLabelListView::InitialUpdate() {
-    Model().BeginFill();
+    Model().BeginFill(m_document.Labels().size());
     for (const CLabelSummary& summary : m_document.Labels()) {
         AddRow(CListRow(), CLabelListDoc::RowText(summary), summary.Key);
     }

@@ -4,10 +4,10 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    constexpr const char* space = " \t\r\n\v\f";
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view space = " \t\r\n\v\f";
     const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
+    if (first == std::string_view::npos) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(space) - first + 1);
@@ -15,7 +15,15 @@ std::string Trimmed(const std::string& text) {
 
 } // namespace
 
-bool CListRow::SetCellText(int line, int column, const std::string& stored, bool rightJustified) {
+const QString& CListCell::Text() const {
+    if (!m_converted) {
+        m_text = DisplayText(m_stored);
+        m_converted = true;
+    }
+    return m_text;
+}
+
+bool CListRow::SetCellText(int line, int column, std::string_view stored, bool rightJustified) {
     if (line < 0 || line > LineCount() || column < 0) {
         return false;
     }
@@ -26,10 +34,12 @@ bool CListRow::SetCellText(int line, int column, const std::string& stored, bool
     if (column > static_cast<int>(cells.size())) {
         return false;
     }
+    CListCell cell(Trimmed(stored), rightJustified);
     if (column == static_cast<int>(cells.size())) {
-        cells.emplace_back();
+        cells.push_back(std::move(cell));
+    } else {
+        cells[static_cast<size_t>(column)] = std::move(cell);
     }
-    cells[static_cast<size_t>(column)] = {DisplayText(Trimmed(stored)), rightJustified};
     return true;
 }
 
@@ -43,12 +53,12 @@ const CListCell* CListRow::Cell(int line, int column) const {
 
 QString CListRow::GetCellText(int line, int column) const {
     const CListCell* cell = Cell(line, column);
-    return cell ? cell->text : QString();
+    return cell ? cell->Text() : QString();
 }
 
 bool CListRow::IsRightJustified(int line, int column) const {
     const CListCell* cell = Cell(line, column);
-    return cell && cell->rightJustified;
+    return cell && cell->IsRightJustified();
 }
 
 int CListRow::GetCellCount() const {

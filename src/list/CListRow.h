@@ -3,7 +3,7 @@
 #include "CListCell.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 // One row of a header list: lines of cells, one cell per column, and the caller's key. Lines
@@ -14,7 +14,7 @@ public:
 
     // Sets the cell from stored library text: trimmed, then turned into what the list shows.
     // False when `line` or `column` is below 0 or beyond the next one to be made.
-    bool SetCellText(int line, int column, const std::string& stored, bool rightJustified);
+    bool SetCellText(int line, int column, std::string_view stored, bool rightJustified);
     // The cell's text; empty when the line or cell does not exist.
     QString GetCellText(int line, int column) const;
     bool IsRightJustified(int line, int column) const;

@@ -1,10 +1,13 @@
 #include "list/CHeaderListFrame.h"
+#include "list/CHeaderListModel.h"
 #include "list/CListRow.h"
 #include "list/ElideText.h"
 #include "list/ListSortKey.h"
 
+#include <QAbstractItemModelTester>
 #include <QFont>
 #include <QFontMetrics>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,74 @@ TEST(CListRowTest, StoredTextIsShownThroughTheDisplayCode) {
     EXPECT_EQ(row.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
     ASSERT_TRUE(row.SetCellText(0, 1, "   ", false));
     EXPECT_TRUE(row.GetCellText(0, 1).isEmpty());
+}
+
+TEST(CListRowTest, ACellSetAgainShowsItsNewText) {
+    CListRow row;
+    ASSERT_TRUE(row.SetCellText(0, 0,
+                                "Caf\xE2"
+                                "e",
+                                false));
+    EXPECT_EQ(row.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
+    const CListRow before = row;
+    ASSERT_TRUE(row.SetCellText(0, 0, " Tea\t", true));
+    EXPECT_EQ(row.GetCellText(0, 0), "Tea");
+    EXPECT_TRUE(row.IsRightJustified(0, 0));
+    EXPECT_EQ(before.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
+    EXPECT_FALSE(before.IsRightJustified(0, 0));
+}
+
+namespace {
+
+CListRow OneCellRow(int32_t key, const std::string& text) {
+    CListRow row(key);
+    row.SetCellText(0, 0, text, false);
+    return row;
+}
+
+} // namespace
+
+TEST(CHeaderListModelTest, AFillIsToldOnceWithEveryRowInOrder) {
+    CHeaderListModel model;
+    // Aborts on any breach of what views may rely on (counts told before and after a change).
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.AddColumn(QStringLiteral("Spine"));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    model.BeginFill();
+    model.EndFill();
+    EXPECT_EQ(inserted.count(), 0);
+
+    model.BeginFill(3);
+    for (int32_t key = 1; key <= 3; ++key) {
+        model.AppendRow(OneCellRow(key, "row " + std::to_string(key)));
+    }
+    EXPECT_EQ(inserted.count(), 0);
+    model.EndFill();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 2);
+
+    // A second fill goes after the rows there are.
+    model.BeginFill();
+    model.AppendRow(OneCellRow(4, "row 4"));
+    model.AppendRow(OneCellRow(5, "row 5"));
+    model.EndFill();
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 3);
+    EXPECT_EQ(inserted[1][2].toInt(), 4);
+
+    ASSERT_EQ(model.rowCount(), 5);
+    for (int32_t key = 1; key <= 5; ++key) {
+        const int index = key - 1;
+        EXPECT_EQ(model.Row(index).GetKey(), key);
+        EXPECT_EQ(model.FindRow(key), index);
+        EXPECT_EQ(model.data(model.index(index, 0), Qt::DisplayRole).toString(),
+                  QStringLiteral("row %1").arg(key));
+    }
+    model.AppendRow(OneCellRow(6, "row 6"));
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(model.FindRow(6), 5);
 }
 
 TEST(ElideTextTest, CutsWithThreeDots) {
