@@ -34,8 +34,8 @@ void TrimTrailingWhiteSpaceInPlace(std::string& text) {
 }
 
 std::string PrepareLine(std::string_view rawLine) {
-    const size_t cut = rawLine.find_first_of(kLineCutBytes);
-    return std::string(TrimTrailingWhiteSpace(rawLine.substr(0, cut)));
+    const std::string_view kept = rawLine.substr(0, kLongestLine);
+    return std::string(TrimTrailingWhiteSpace(kept.substr(0, kept.find_first_of(kLineCutBytes))));
 }
 
 std::string_view SpineText(std::string_view line) {

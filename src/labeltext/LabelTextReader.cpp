@@ -49,7 +49,8 @@ ImportReadResult LabelTextReader::ReadImportLabel(LabelFormat format, LabelRecor
     }
     const auto blockSize = static_cast<size_t>(labeltext::BlockSize(format));
     std::vector<std::string> lines;
-    if (ReadPreparedLines(blockSize, lines) == LineRead::Error) {
+    std::streamsize budget = kMostBytesPerRead;
+    if (ReadPreparedLines(blockSize, lines, budget) == LineRead::Error) {
         return ImportReadResult::Malformed;
     }
     // The last block of a file may lack its last line.
@@ -63,18 +64,8 @@ ImportReadResult LabelTextReader::ReadImportLabel(LabelFormat format, LabelRecor
 bool LabelTextReader::DetectFormat(bool hasHeader, LabelFormat& detected,
                                    LabelFormat& headerFormat) {
     headerFormat = LabelFormat::SL4;
-    if (!Rewind()) {
-        return false;
-    }
-    HandedOverHeader header;
-    if (hasHeader) {
-        if (!ReadHandedOverHeader(header)) {
-            return false;
-        }
-        headerFormat = header.format;
-    }
     std::vector<std::string> lines;
-    if (ReadPreparedLines(kDetectionLines, lines) == LineRead::Error) {
+    if (!ReadDetectionLines(hasHeader, headerFormat, lines)) {
         return false;
     }
     while (!lines.empty() && lines.back().empty()) {
@@ -89,9 +80,70 @@ bool LabelTextReader::DetectFormat(bool hasHeader, LabelFormat& detected,
 }
 
 bool LabelTextReader::ReadHandedOverHeader(HandedOverHeader& header) {
+    std::streamsize budget = kMostBytesPerRead;
+    return ReadHeader(header, budget);
+}
+
+bool LabelTextReader::AtEnd() {
+    return m_input.peek() == std::istream::traits_type::eof();
+}
+
+LabelTextReader::LineRead LabelTextReader::ReadRawLine(std::string& line, std::streamsize& budget) {
+    // Room for one byte past the longest line, so that a CR there is seen as the line's end.
+    std::array<char, labeltext::kLongestLine + 2> kept;
+    m_input.getline(kept.data(), static_cast<std::streamsize>(kept.size()), '\n');
+    const std::streamsize count = m_input.gcount();
+    budget -= count;
+    const bool ended = !m_input.fail();
+    if (m_input.bad() || (count == 0 && !ended)) {
+        line.clear();
+        return m_input.bad() ? LineRead::Error : LineRead::End;
+    }
+    // getline failed with bytes read only because the line is longer than what it keeps.
+    if (!ended) {
+        m_input.clear();
+    }
+    const bool tookLineEnd = ended && !m_input.eof();
+    line.assign(kept.data(), static_cast<size_t>(count) - (tookLineEnd ? 1 : 0));
+    if ((!ended && !SkipRestOfLine(budget)) || budget < 0) {
+        return LineRead::Error;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    line.resize(std::min(line.size(), labeltext::kLongestLine));
+    return LineRead::Line;
+}
+
+// Reads past what is left of a line too long to keep, holding none of it.
+bool LabelTextReader::SkipRestOfLine(std::streamsize& budget) {
+    if (budget <= 0) {
+        return false;
+    }
+    m_input.ignore(budget, '\n');
+    budget -= m_input.gcount();
+    // Taking the whole budget leaves it open whether the line ended: call that too long.
+    return !m_input.bad() && (budget > 0 || m_input.eof());
+}
+
+LabelTextReader::LineRead LabelTextReader::ReadPreparedLines(size_t count,
+                                                             std::vector<std::string>& lines,
+                                                             std::streamsize& budget) {
+    std::string raw;
+    while (lines.size() < count) {
+        const LineRead read = ReadRawLine(raw, budget);
+        if (read != LineRead::Line) {
+            return read;
+        }
+        lines.push_back(labeltext::PrepareLine(raw));
+    }
+    return LineRead::Line;
+}
+
+bool LabelTextReader::ReadHeader(HandedOverHeader& header, std::streamsize& budget) {
     std::array<std::string, 4> lines;
     for (std::string& line : lines) {
-        if (ReadRawLine(line) == LineRead::Error) {
+        if (ReadRawLine(line, budget) == LineRead::Error) {
             return false;
         }
     }
@@ -99,36 +151,34 @@ bool LabelTextReader::ReadHandedOverHeader(HandedOverHeader& header) {
     return true;
 }
 
-bool LabelTextReader::AtEnd() {
-    return m_input.peek() == std::istream::traits_type::eof();
-}
-
-LabelTextReader::LineRead LabelTextReader::ReadRawLine(std::string& line) {
-    line.clear();
-    std::getline(m_input, line);
-    if (m_input.bad()) {
-        return LineRead::Error;
+// The header (when there is one) and the lines detection looks at, from the start of a file
+// that starts as text; false when they cannot be read within kDetectionBytes.
+bool LabelTextReader::ReadDetectionLines(bool hasHeader, LabelFormat& headerFormat,
+                                         std::vector<std::string>& lines) {
+    if (!Rewind() || !StartsAsText() || !Rewind()) {
+        return false;
     }
-    if (m_input.fail()) {
-        return LineRead::End;
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return LineRead::Line;
-}
-
-LabelTextReader::LineRead LabelTextReader::ReadPreparedLines(size_t count,
-                                                             std::vector<std::string>& lines) {
-    std::string raw;
-    while (lines.size() < count) {
-        const LineRead read = ReadRawLine(raw);
-        if (read != LineRead::Line) {
-            return read;
+    std::streamsize budget = kDetectionBytes;
+    if (hasHeader) {
+        HandedOverHeader header;
+        if (!ReadHeader(header, budget)) {
+            return false;
         }
-        lines.push_back(labeltext::PrepareLine(raw));
+        headerFormat = header.format;
     }
-    return LineRead::Line;
+    return ReadPreparedLines(kDetectionLines, lines, budget) != LineRead::Error;
+}
+
+// Text files hold no zero bytes; label files, images and other binary files have them near
+// their start. Leaves the position undefined.
+bool LabelTextReader::StartsAsText() {
+    std::array<char, kTextTestBytes> block;
+    m_input.read(block.data(), kTextTestBytes);
+    if (m_input.bad()) {
+        return false;
+    }
+    const auto end = block.begin() + m_input.gcount();
+    return std::find(block.begin(), end, '\0') == end;
 }
 
 bool LabelTextReader::Rewind() {

@@ -34,6 +34,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, PrepareLineTest,
                                                      "e\xC4\xC6\xA0"},
                                          PrepareCase{" \x1B(B ok", " \x1B(B ok"}));
 
+// Nothing a label holds reaches beyond kLongestLine, so a line is cut there, before the
+// cut bytes and the trimming have their say.
+const std::string kLongest(labeltext::kLongestLine, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    LongLines, PrepareLineTest,
+    testing::Values(PrepareCase{kLongest, kLongest}, PrepareCase{kLongest + "y", kLongest},
+                    PrepareCase{kLongest + "\x1Dy", kLongest},
+                    PrepareCase{" " + kLongest + "y", " " + kLongest.substr(1)},
+                    PrepareCase{kLongest.substr(2) + " \t" + "y", kLongest.substr(2)},
+                    PrepareCase{std::string(labeltext::kLongestLine, ' ') + "text", ""},
+                    PrepareCase{" AB\xC5" + kLongest, " AB"}));
+
 struct ColumnCase {
     std::string line;
     std::string spine;

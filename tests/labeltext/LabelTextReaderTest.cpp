@@ -1,10 +1,14 @@
 #include "labeltext/LabelTextReader.h"
 #include "LabelTextCaseFile.h"
 #include "labeltext/LabelBlockLayout.h"
+#include "labeltext/LabelTextLine.h"
 #include "store/LabelFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 
@@ -294,6 +298,303 @@ TEST(ReadImportLabel, ReadErrorBeforeAnyLine) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// --- Lines longer than any label line, and inputs without end. ---
+
+// An input made on demand from pieces, each a text given a number of times (kEndless: for
+// ever), so that lines of many megabytes and inputs that never end can be read without
+// being held anywhere. It can be rewound to its start, as a file can.
+class GeneratedInput : public std::streambuf {
+public:
+    static constexpr uint64_t kEndless = std::numeric_limits<uint64_t>::max();
+
+    struct Piece {
+        std::string text;
+        uint64_t times = 1;
+    };
+
+    explicit GeneratedInput(std::vector<Piece> pieces) : m_pieces(std::move(pieces)) {}
+
+    // Bytes are handed out in chunks of this size.
+    static constexpr size_t kChunkBytes = size_t{1} << 16;
+
+    // How many bytes readers have been handed, rewinds included.
+    uint64_t Handed() const { return m_handed; }
+
+protected:
+    pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+        if (pos != pos_type(0)) {
+            return pos_type(off_type(-1));
+        }
+        m_piece = 0;
+        m_done = 0;
+        setg(nullptr, nullptr, nullptr);
+        return pos;
+    }
+
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode mode) override {
+        return dir == std::ios_base::beg ? seekpos(pos_type(off), mode) : pos_type(off_type(-1));
+    }
+
+    int_type underflow() override {
+        m_chunk.clear();
+        while (m_chunk.size() < kChunkBytes && m_piece < m_pieces.size()) {
+            AppendFromPiece(m_pieces[m_piece]);
+        }
+        if (m_chunk.empty()) {
+            return traits_type::eof();
+        }
+        m_handed += m_chunk.size();
+        setg(m_chunk.data(), m_chunk.data(), m_chunk.data() + m_chunk.size());
+        return traits_type::to_int_type(m_chunk.front());
+    }
+
+private:
+    void AppendFromPiece(const Piece& piece) {
+        if (piece.text.empty() || m_done == piece.times) {
+            ++m_piece;
+            m_done = 0;
+            return;
+        }
+        const uint64_t room =
+            std::max<uint64_t>((kChunkBytes - m_chunk.size()) / piece.text.size(), 1);
+        const uint64_t times = std::min(room, piece.times - m_done);
+        // Doubling what is there keeps a chunk of short texts quick to make.
+        const size_t start = m_chunk.size();
+        m_chunk.append(piece.text);
+        for (uint64_t copies = 1; copies < times;) {
+            const uint64_t more = std::min(copies, times - copies);
+            m_chunk.append(m_chunk, start, static_cast<size_t>(more) * piece.text.size());
+            copies += more;
+        }
+        m_done += times;
+    }
+
+    std::vector<Piece> m_pieces;
+    size_t m_piece = 0;
+    uint64_t m_done = 0;
+    std::string m_chunk;
+    uint64_t m_handed = 0;
+};
+
+// How far this process's peak resident memory rises from here on, as Linux accounts it:
+// creating one resets the peak to what is in use now. Where the system keeps no such account,
+// the growth is unknown.
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5" << std::flush;
+        if (clear) {
+            m_start = ReadKilobytes();
+        }
+    }
+
+    std::optional<uint64_t> GrowthBytes() const {
+        const std::optional<uint64_t> now = ReadKilobytes();
+        if (!m_start || !now) {
+            return std::nullopt;
+        }
+        return (*now > *m_start ? *now - *m_start : 0) * 1024;
+    }
+
+private:
+    static std::optional<uint64_t> ReadKilobytes() {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmHWM:")) {
+                return std::stoull(line.substr(6));
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<uint64_t> m_start;
+};
+
+// Far less than the long lines below: what reading may cost at most, whatever the line.
+constexpr uint64_t kSmallMemory = uint64_t{16} << 20;
+
+void ExpectSmallGrowth(const PeakMemory& peak) {
+    if (const std::optional<uint64_t> growth = peak.GrowthBytes()) {
+        EXPECT_LT(*growth, kSmallMemory) << "the reader holds on to what it should drop";
+    }
+}
+
+// A line of `head`, `fill` given `times` times and `tail`.
+struct LongLine {
+    std::string head;
+    char fill;
+    uint64_t times;
+    std::string tail;
+
+    // The line as it would be were it no longer than the longest label line.
+    std::string AtTheLongestLine() const {
+        const size_t fillKept =
+            static_cast<size_t>(std::min<uint64_t>(times, labeltext::kLongestLine));
+        return (head + std::string(fillKept, fill) + tail).substr(0, labeltext::kLongestLine);
+    }
+};
+
+constexpr uint64_t kFiftyMegabytes = 50'000'000;
+
+struct LongLineCase {
+    const char* name;
+    LabelFormat format;
+    size_t lineNumber;
+    LongLine line;
+    std::string lineEnd;
+    bool lastInFile; // the line ends the input; otherwise a second label follows
+};
+
+class LongLineTest : public testing::TestWithParam<LongLineCase> {
+protected:
+    // The input with the long line at its place: the labels before it and after it as text.
+    static std::pair<std::string, std::string> Surroundings(const LongLineCase& c) {
+        const size_t blockSize = labeltext::BlockSize(c.format);
+        std::vector<std::string> lines;
+        for (size_t number = 1; number <= blockSize; ++number) {
+            lines.push_back(Row("S" + std::to_string(number), "pocket " + std::to_string(number)));
+        }
+        const std::vector<std::string> before(lines.begin(), lines.begin() + c.lineNumber - 1);
+        const std::vector<std::string> after(lines.begin() + c.lineNumber, lines.end());
+        std::string rest = c.lastInFile ? "" : JoinLines(after) + JoinLines(lines);
+        return {JoinLines(before), rest};
+    }
+
+    static std::vector<std::pair<ImportReadResult, LabelRecord>> ReadAll(std::istream& input,
+                                                                         LabelFormat format) {
+        LabelTextReader reader(input);
+        std::vector<std::pair<ImportReadResult, LabelRecord>> reads;
+        for (;;) {
+            LabelRecord record;
+            const ImportReadResult result = reader.ReadImportLabel(format, record);
+            reads.emplace_back(result, record);
+            if (result != ImportReadResult::LabelRead) {
+                return reads;
+            }
+        }
+    }
+};
+
+TEST_P(LongLineTest, ReadsAsTheLineCutAtTheLongestLine) {
+    const LongLineCase& c = GetParam();
+    const auto [before, after] = Surroundings(c);
+    const std::string lineEnd = c.lastInFile ? "" : c.lineEnd;
+    GeneratedInput generated({{before},
+                              {c.line.head},
+                              {std::string(1, c.line.fill), c.line.times},
+                              {c.line.tail + lineEnd + after}});
+    std::istream longInput(&generated);
+    std::istringstream cutInput(before + c.line.AtTheLongestLine() + lineEnd + after);
+
+    const PeakMemory peak;
+    const auto fromLong = ReadAll(longInput, c.format);
+    ExpectSmallGrowth(peak);
+    const auto fromCut = ReadAll(cutInput, c.format);
+    ASSERT_EQ(fromLong.size(), fromCut.size());
+    ASSERT_EQ(fromLong.size(), c.lastInFile ? 2u : 3u);
+    for (size_t i = 0; i < fromLong.size(); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i + 1));
+        EXPECT_EQ(fromLong[i].first, fromCut[i].first);
+        ExpectImportedLabel(fromLong[i].second, fromCut[i].second);
+    }
+    EXPECT_EQ(fromLong.back().first, ImportReadResult::NoLabelLeft);
+}
+
+const std::string kHeadOfPocketLine = Row("SPINE", "Title ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LongLineTest,
+    testing::Values(
+        LongLineCase{"FiftyMegabytePocketLine", LabelFormat::SL4, 4,
+                     LongLine{kHeadOfPocketLine, 'x', kFiftyMegabytes, "end"}, "\r\n", false},
+        LongLineCase{"FiftyMegabyteLineEndedByLf", LabelFormat::SL6, 11,
+                     LongLine{kHeadOfPocketLine, 'y', kFiftyMegabytes, ""}, "\n", false},
+        LongLineCase{"BlanksUpToTheLongestLineMakeItBlank", LabelFormat::SL4, 2,
+                     LongLine{"", ' ', kFiftyMegabytes, "text beyond"}, "\r\n", false},
+        LongLineCase{"CutByteBeyondTheLongestLineChangesNothing", LabelFormat::SLB, 1,
+                     LongLine{kHeadOfPocketLine, 'z', labeltext::kLongestLine, "\xC5 more"}, "\r\n",
+                     false},
+        LongLineCase{"CrJustBeyondTheLongestLineIsNotText", LabelFormat::SL4, 3,
+                     LongLine{kHeadOfPocketLine, 'c',
+                              labeltext::kLongestLine - kHeadOfPocketLine.size(), "\rmore"},
+                     "\r\n", false},
+        LongLineCase{"LongestLineIsKeptWhole", LabelFormat::SL4, 5,
+                     LongLine{kHeadOfPocketLine, 'w',
+                              labeltext::kLongestLine - kHeadOfPocketLine.size(), ""},
+                     "\r\n", false},
+        LongLineCase{"OneByteTooManyIsDropped", LabelFormat::SL4, 5,
+                     LongLine{kHeadOfPocketLine, 'w',
+                              labeltext::kLongestLine - kHeadOfPocketLine.size(), "!"},
+                     "\n", false},
+        LongLineCase{"FiftyMegabyteLastLineWithoutLineEnd", LabelFormat::SP1, 12,
+                     LongLine{" LAST", 'v', kFiftyMegabytes, ""}, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LongLine, CutLineIsTheLongestLine) {
+    // What the cases above compare against must itself be cut, or they prove nothing.
+    const LongLine line{kHeadOfPocketLine, 'x', kFiftyMegabytes, "end"};
+    EXPECT_EQ(line.AtTheLongestLine().size(), labeltext::kLongestLine);
+}
+
+struct EndlessCase {
+    const char* name;
+    std::string start;
+    std::string repeated; // for ever, no line end in it
+};
+
+class EndlessInputTest : public testing::TestWithParam<EndlessCase> {
+protected:
+    GeneratedInput m_generated{
+        {{GetParam().start}, {GetParam().repeated, GeneratedInput::kEndless}}};
+    std::istream m_input{&m_generated};
+    LabelTextReader m_reader{m_input};
+};
+
+TEST_P(EndlessInputTest, DetectionGivesUpWithinTheHeadOfTheFile) {
+    for (bool hasHeader : {false, true}) {
+        LabelFormat detected = LabelFormat::SP1, headerFormat;
+        EXPECT_FALSE(m_reader.DetectFormat(hasHeader, detected, headerFormat));
+        EXPECT_EQ(detected, LabelFormat::SP1);
+    }
+    // Each detection reads the first block, rewinds and reads at most the detection bytes,
+    // which the input hands out in chunks.
+    const uint64_t eachDetection = LabelTextReader::kTextTestBytes + GeneratedInput::kChunkBytes +
+                                   LabelTextReader::kDetectionBytes + GeneratedInput::kChunkBytes;
+    EXPECT_LE(m_generated.Handed(), 2 * eachDetection);
+}
+
+TEST_P(EndlessInputTest, ReadingALabelComesToAnEnd) {
+    LabelRecord record;
+    record.Spine = "stale";
+    const PeakMemory peak;
+    EXPECT_EQ(m_reader.ReadImportLabel(LabelFormat::SL4, record), ImportReadResult::Malformed);
+    ExpectSmallGrowth(peak);
+    EXPECT_EQ(record, LabelRecord{});
+    EXPECT_LE(m_generated.Handed(),
+              uint64_t(LabelTextReader::kMostBytesPerRead) + GeneratedInput::kChunkBytes);
+}
+
+TEST_P(EndlessInputTest, ReadingAHeaderComesToAnEnd) {
+    HandedOverHeader header;
+    header.version = "unchanged";
+    const PeakMemory peak;
+    EXPECT_FALSE(m_reader.ReadHandedOverHeader(header));
+    ExpectSmallGrowth(peak);
+    EXPECT_EQ(header.version, "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EndlessInputTest,
+    testing::Values(EndlessCase{"EndlessLine", "", "A"},
+                    EndlessCase{"EndlessZeros", "", std::string(1, '\0')},
+                    EndlessCase{"EndlessBlanks", "", " \t"},
+                    EndlessCase{"LabelLinesThenNoLineEnd",
+                                JoinLines(std::vector<std::string>(3, Row("S", "pocket"))),
+                                "text "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Detection on line patterns. ---
 
 struct DetectCase {
@@ -350,6 +651,17 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"CutBytesMakeLinesBlank",
                    Lines(6, " \x1D"
                             "ABC  \xC5 pocket"),
+                   std::nullopt},
+        DetectCase{
+            "BlanksUpToTheLongestLineMakeLine11Blank",
+            With(Lines(10, kPocketLine), 11, std::string(labeltext::kLongestLine, ' ') + "beyond"),
+            LabelFormat::SL4},
+        DetectCase{"LongLineAmongTheFirstIsCut",
+                   With(Lines(5, kPocketLine), 2, kPocketLine + std::string(100'000, 'x')),
+                   LabelFormat::SL4},
+        DetectCase{"HeadPastTheDetectionBytesHoldsNoLabels",
+                   With(Lines(5, kPocketLine), 2,
+                        kPocketLine + std::string(LabelTextReader::kDetectionBytes, 'x')),
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
