@@ -66,9 +66,7 @@ int RunAdd(CliContext& context, const QStringList& arguments) {
     std::unique_ptr<CLabelHandle> handle;
     const StoreResult result = InsertLabelInFreeSecond(file, label, handle);
     if (!handle) {
-        return context.Fail(result == StoreResult::DiskFull
-                                ? FromAscii(StoreMessages::DiskFullNotCompleted)
-                                : WithSpine(StoreMessages::NotAdded, label.Spine));
+        return context.Fail(ChangeFailure(result, StoreMessages::NotAdded, label));
     }
     context.Out() << handle->Key() << Qt::endl;
     return ExitSuccess;
@@ -79,43 +77,54 @@ namespace {
 // The change one command makes to each label it is given.
 using Change = std::function<void(LabelRecord&)>;
 
-// The name of a label in messages: its spine, or its key when it cannot be read.
-std::string SpineOf(CLabelFile& file, int32_t key) {
-    std::unique_ptr<CLabelHandle> handle;
-    if (file.ReadLabel(key, handle, false) == StoreResult::Success) {
-        return handle->Record().Spine;
-    }
-    return std::to_string(key);
-}
-
 // Reads each label with its lock, applies `change` (or deletes it when there is none), and
 // writes it back; a label that fails is reported and the others go on. The lock of each
 // label is released as soon as it is done.
-int ChangeEach(CliContext& context, CLabelFile& file, const QStringList& keys,
+int ChangeEach(CliContext& context, CLabelFile& file, const std::vector<int32_t>& keys,
                const Change& change) {
     int exit = ExitSuccess;
     const std::string_view failure = change ? StoreMessages::NotUpdated : StoreMessages::NotDeleted;
-    for (const QString& text : keys) {
-        int32_t key = 0;
-        if (!ParseKey(text, key)) {
-            exit = context.Fail("\"" + text + "\" is not a label key.");
-            continue;
-        }
+    for (const int32_t key : keys) {
         std::unique_ptr<CLabelHandle> handle;
         const StoreResult read = file.ReadLabel(key, handle, true);
+        if (read == StoreResult::DeletedByAnother) {
+            exit = context.Fail(QString("There is no label with the key %1.").arg(key));
+            continue;
+        }
         if (read != StoreResult::Success) {
-            exit = context.Fail(QString::fromStdString(
-                StoreMessages::ForRead(read, ForList(SpineOf(file, key)).toStdString(), failure)));
+            std::unique_ptr<CLabelHandle> unlocked;
+            const std::string spine = file.ReadLabel(key, unlocked, false) == StoreResult::Success
+                                          ? ForList(unlocked->Record().Spine).toStdString()
+                                          : std::to_string(key);
+            exit =
+                context.Fail(QString::fromStdString(StoreMessages::ForRead(read, spine, failure)));
             continue;
         }
         if (change) {
             change(handle->Record());
         }
-        if ((change ? handle->Update() : handle->Delete()) != 0) {
-            exit = context.Fail(WithSpine(failure, handle->Record().Spine));
+        const int result = change ? handle->Update() : handle->Delete();
+        if (result != 0) {
+            exit = context.Fail(
+                ChangeFailure(static_cast<StoreResult>(result), failure, handle->Record()));
         }
     }
     return exit;
+}
+
+// The keys of the arguments, all read before any label is changed; false after a usage
+// message for one that is not a key.
+bool ReadKeys(CliContext& context, const QCommandLineParser& parser, const QStringList& texts,
+              std::vector<int32_t>& keys, int& exit) {
+    for (const QString& text : texts) {
+        int32_t key = 0;
+        if (!ParseKey(text, key)) {
+            exit = context.UsageError("\"" + text + "\" is not a label key.", parser);
+            return false;
+        }
+        keys.push_back(key);
+    }
+    return true;
 }
 
 int RunChange(CliContext& context, const QStringList& arguments, const QString& description,
@@ -127,11 +136,15 @@ int RunChange(CliContext& context, const QStringList& arguments, const QString& 
                      2, exit) == Parsed::Stop) {
         return exit;
     }
+    std::vector<int32_t> keys;
+    if (!ReadKeys(context, parser, parser.positionalArguments().mid(1), keys, exit)) {
+        return exit;
+    }
     CLabelFile file;
     if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
         return ExitFailure;
     }
-    return ChangeEach(context, file, parser.positionalArguments().mid(1), change);
+    return ChangeEach(context, file, keys, change);
 }
 
 } // namespace
@@ -163,10 +176,13 @@ int RunSetCopies(CliContext& context, const QStringList& arguments) {
     if (!ReadCopies(parser.positionalArguments().at(1), copies)) {
         return context.UsageError(FromAscii(StoreMessages::CopiesRange), parser);
     }
+    std::vector<int32_t> keys;
+    if (!ReadKeys(context, parser, parser.positionalArguments().mid(2), keys, exit)) {
+        return exit;
+    }
     CLabelFile file;
     if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
         return ExitFailure;
     }
-    return ChangeEach(context, file, parser.positionalArguments().mid(2),
-                      [copies](LabelRecord& r) { r.Copies = copies; });
+    return ChangeEach(context, file, keys, [copies](LabelRecord& r) { r.Copies = copies; });
 }

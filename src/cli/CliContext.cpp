@@ -3,6 +3,7 @@
 #include "LibraryText.h"
 
 #include "store/StoreMessages.h"
+#include "store/StoredLabel.h"
 
 #include <cstdio>
 
@@ -64,7 +65,33 @@ Parsed ParseCommand(CliContext& context, QCommandLineParser& parser, const QStri
         exit = context.UsageError("Missing arguments.", parser);
         return Parsed::Stop;
     }
+    // The last argument may repeat when its name ends in "...".
+    const bool repeats =
+        !positional.isEmpty() && positional.last().section(' ', 0, 0).endsWith("...");
+    if (!repeats && parser.positionalArguments().size() > positional.size()) {
+        exit = context.UsageError("Unexpected argument \"" +
+                                      parser.positionalArguments().at(positional.size()) + "\".",
+                                  parser);
+        return Parsed::Stop;
+    }
     return Parsed::Run;
+}
+
+QString ChangeFailure(StoreResult result, std::string_view failure, const LabelRecord& label) {
+    const size_t length = StoredLabel::Build(0, label).size();
+    if (length > StoredLabel::MaxRecordLength) {
+        return QString("The label is %1 bytes long; a label may be at most %2 bytes.")
+            .arg(length)
+            .arg(StoredLabel::MaxRecordLength);
+    }
+    switch (result) {
+    case StoreResult::DiskFull:
+        return FromAscii(StoreMessages::DiskFullNotCompleted);
+    case StoreResult::ReadOnly:
+        return FromAscii(StoreMessages::ReadOnlyFile);
+    default:
+        return WithSpine(failure, label.Spine);
+    }
 }
 
 bool ParseKey(const QString& text, int32_t& key) {

@@ -39,7 +39,8 @@ enum class Parsed { Run, Stop };
 
 // Reads the arguments of one command (its name first) with `parser`, which holds the
 // command's options; `positional` describes the positional arguments for the help text, and
-// `minPositional` how many must be given. --help prints the command's help. On Stop, `exit`
+// `minPositional` how many must be given; more than described is a wrong use, unless the last
+// one's name ends in "..." (it repeats). --help prints the command's help. On Stop, `exit`
 // holds the code to end with.
 Parsed ParseCommand(CliContext& context, QCommandLineParser& parser, const QStringList& arguments,
                     const QString& description, const QStringList& positional,
@@ -47,3 +48,7 @@ Parsed ParseCommand(CliContext& context, QCommandLineParser& parser, const QStri
 
 // Reads a label key (a decimal number); false when `text` is none.
 bool ParseKey(const QString& text, int32_t& key);
+
+// The message for a change to a label that the store refused with `result` (Update, Delete or
+// InsertLabel), with the label's spine in `failure`; `label` tells the size of one too long.
+QString ChangeFailure(StoreResult result, std::string_view failure, const LabelRecord& label);

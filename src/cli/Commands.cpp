@@ -13,6 +13,7 @@ const std::vector<CliCommand>& Commands() {
         {"delete", "Delete labels.", RunDelete},
         {"import", "Add the labels of a label text file.", RunImport},
         {"export", "Write labels to a label text file.", RunExport},
+        {"check", "Check a label file through and through.", RunCheck},
     };
     return commands;
 }

@@ -26,3 +26,4 @@ int RunSetCopies(CliContext& context, const QStringList& arguments);
 int RunDelete(CliContext& context, const QStringList& arguments);
 int RunImport(CliContext& context, const QStringList& arguments);
 int RunExport(CliContext& context, const QStringList& arguments);
+int RunCheck(CliContext& context, const QStringList& arguments);

@@ -1,4 +1,4 @@
-// create, stats, list, show: reading label files.
+// create, stats, list, show, check: making and reading label files.
 #include "Commands.h"
 #include "LibraryText.h"
 #include "SearchOptions.h"
@@ -194,5 +194,34 @@ int RunShow(CliContext& context, const QStringList& arguments) {
                                 : QString("The label with the key %1 could not be read.").arg(key));
     }
     WriteLabel(context, key, handle->Record(), parser.isSet("json"));
+    return ExitSuccess;
+}
+
+int RunCheck(CliContext& context, const QStringList& arguments) {
+    QCommandLineParser parser;
+    int exit = ExitSuccess;
+    if (ParseCommand(context, parser, arguments,
+                     "Checks a label file through and through: the storage's own integrity, "
+                     "every label's stored layout and keys, and the counts. Prints what is "
+                     "wrong; the exit status is 0 only for a sound file.",
+                     {"FILE The label file."}, 1, exit) == Parsed::Stop) {
+        return exit;
+    }
+    CLabelFile file;
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    std::vector<std::string> problems;
+    if (file.CheckFile(problems) != StoreResult::Success) {
+        return context.Fail("The label file could not be checked.");
+    }
+    for (const auto& problem : problems) {
+        context.Out() << QString::fromStdString(problem) << "\n";
+    }
+    if (!problems.empty()) {
+        context.Out() << Qt::flush;
+        return context.Fail(QString("%1 problems found.").arg(problems.size()));
+    }
+    context.Out() << "The label file is sound: " << file.GetLabelCount() << " labels." << Qt::endl;
     return ExitSuccess;
 }

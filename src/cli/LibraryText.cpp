@@ -6,7 +6,17 @@
 
 bool ToStored(const QString& typed, std::string& stored, QString& error) {
     QString text = typed;
-    text.replace("\\n", "\r\n");
+    // Line breaks, typed as \n or given as they are, are stored as CR LF; no other control
+    // character belongs in a label.
+    text.replace("\r\n", "\n").replace("\\n", "\n");
+    for (const QChar c : text) {
+        if (c != '\n' && (c.unicode() < 0x20 || c.unicode() == 0x7F)) {
+            error = QString("The control character U+%1 cannot be stored in a label.")
+                        .arg(QString::number(c.unicode(), 16).toUpper(), 4, QChar('0'));
+            return false;
+        }
+    }
+    text.replace("\n", "\r\n");
     const std::string utf8 = text.toStdString();
     const ala::ConversionResult result = ala::UnicodeToMarc8(utf8);
     if (!result.Ok()) {

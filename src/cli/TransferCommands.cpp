@@ -84,6 +84,8 @@ int ImportLabels(CliContext& context, CLabelFile& file, LabelTextFile& text, Lab
                 << (read != ImportReadResult::LabelRead ? FromAscii(ImportMessages::ReadError)
                     : result == StoreResult::DiskFull
                         ? FromAscii(StoreMessages::DiskFullNotCompleted) + "\n"
+                    : result == StoreResult::ReadOnly
+                        ? FromAscii(StoreMessages::ReadOnlyFile) + "\n"
                         : WithSpine(StoreMessages::NotAdded, TitleFromSpine(label.Spine)) + "\n");
             return context.Fail(QString::fromStdString(
                                     ImportMessages::WithCount(ImportMessages::NotCompleted, count))
@@ -147,23 +149,28 @@ int RunExport(CliContext& context, const QStringList& arguments) {
     if (!ReadFormat(parser.value("format"), format)) {
         return context.UsageError("Unknown format \"" + parser.value("format") + "\".", parser);
     }
+    RetrievalCriteria criteria;
+    QString error;
+    if (!search.Read(parser, criteria, error)) {
+        return context.UsageError(error, parser);
+    }
     CLabelFile file;
-    std::vector<CLabelSummary> list;
-    if (const int failed = search.FindMatching(context, parser, file, list)) {
-        return failed;
+    if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
+        return ExitFailure;
+    }
+    // The labels whole, in one read of the file.
+    std::vector<std::pair<int32_t, LabelRecord>> labels;
+    if (file.RetrieveLabels(criteria, labels) != StoreResult::Success) {
+        return context.Fail("The labels could not be read.");
     }
     const std::string path = parser.positionalArguments().at(1).toStdString();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     LabelTextWriter writer(out);
     int written = 0;
-    for (const auto& summary : list) {
-        std::unique_ptr<CLabelHandle> handle;
-        if (file.ReadLabel(summary.Key, handle, false) != StoreResult::Success) {
-            continue; // deleted by another program since it was listed
-        }
-        const WriteResult result = writer.WriteLabel(format, handle->Record());
+    for (const auto& [key, label] : labels) {
+        const WriteResult result = writer.WriteLabel(format, label);
         if (result == WriteResult::Changed) {
-            context.Err() << "Label \"" << ForList(TitleFromSpine(handle->Record().Spine))
+            context.Err() << "Label \"" << ForList(TitleFromSpine(label.Spine))
                           << "\" was cut to fit the " << parser.value("format") << " layout."
                           << Qt::endl;
         }

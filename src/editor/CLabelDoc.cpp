@@ -74,12 +74,13 @@ bool CLabelDoc::SaveLabel(CLabelFile& file) {
     if (!checked) {
         return false;
     }
+    StoreResult result = StoreResult::Success;
     if (m_handle) {
         const LabelRecord before = m_handle->Record();
         m_view->KeepHiddenLines(before, read);
         ApplyRead(read, edited);
-        m_lastSaveStored = m_handle->Update() == 0;
-        if (!m_lastSaveStored) {
+        result = static_cast<StoreResult>(m_handle->Update());
+        if (result != StoreResult::Success) {
             m_handle->Record() = before; // what is stored is still the old label
         }
         m_host.RefreshLabelRow(Summary());
@@ -87,14 +88,16 @@ bool CLabelDoc::SaveLabel(CLabelFile& file) {
         read.EditStatus = edited ? Edited : NotEdited;
         read.PrintStatus = NotMarked;
         std::unique_ptr<CLabelHandle> handle;
-        m_lastSaveStored = InsertLabelInFreeSecond(file, read, handle) == StoreResult::Success;
+        result = InsertLabelInFreeSecond(file, read, handle);
         m_handle = std::move(handle);
     }
+    m_lastSaveStored = result == StoreResult::Success;
     if (m_lastSaveStored) {
         SetModifiedFlag(false);
         SetTitleFromSpine(read.Spine);
     } else {
-        Message(StoreMessages::SaveFailed);
+        Message(result == StoreResult::ReadOnly ? StoreMessages::ReadOnlyFile
+                                                : StoreMessages::SaveFailed);
     }
     UpdateStatusPanes();
     return true;
@@ -193,8 +196,12 @@ void CLabelDoc::DeleteLabel() {
     }
     const int32_t key = m_handle->Key();
     const QString title = DisplayText(TitleFromSpine(m_handle->Record().Spine));
-    if (m_handle->Delete() != 0) {
-        Message(StoreMessages::NotDeleted, title);
+    if (const int result = m_handle->Delete()) {
+        if (static_cast<StoreResult>(result) == StoreResult::ReadOnly) {
+            Message(StoreMessages::ReadOnlyFile);
+        } else {
+            Message(StoreMessages::NotDeleted, title);
+        }
         return;
     }
     m_handle.reset();

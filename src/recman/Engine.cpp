@@ -213,6 +213,14 @@ int WalkExtended(PositionBlock& block, int8_t keyNumber, std::span<const uint8_t
     return block.m_file->Walk(keyNumber, request, options, answer);
 }
 
+int CheckFile(PositionBlock& block, std::vector<std::string>& problems,
+              const std::function<void(uint32_t, std::span<const uint8_t>)>& visit) {
+    if (!block.m_file) {
+        return Status::FileNotOpen;
+    }
+    return block.m_file->Check(problems, visit);
+}
+
 bool IsReadOnly(const PositionBlock& block) {
     return block.m_file && block.m_file->IsReadOnly();
 }

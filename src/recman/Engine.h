@@ -45,6 +45,8 @@ private:
     friend void CloseAll();
     friend int CloseAndRemove(PositionBlock&);
     friend bool IsReadOnly(const PositionBlock&);
+    friend int CheckFile(PositionBlock&, std::vector<std::string>&,
+                         const std::function<void(uint32_t, std::span<const uint8_t>)>&);
     friend int WalkExtended(PositionBlock&, int8_t, std::span<const uint8_t>, const WalkOptions&,
                             WalkAnswer&);
     std::unique_ptr<RecordFile> m_file;
@@ -86,6 +88,11 @@ int CloseAndRemove(PositionBlock& block);
 // that stopped it (62 for a descriptor it cannot read, 8 with no current record).
 int WalkExtended(PositionBlock& block, int8_t keyNumber, std::span<const uint8_t> descriptor,
                  const WalkOptions& options, WalkAnswer& answer);
+
+// Checks the file of `block` through and through (see RecordFile::Check). 0 when the check ran
+// (sound when `problems` stays empty), or the status that stopped it.
+int CheckFile(PositionBlock& block, std::vector<std::string>& problems,
+              const std::function<void(uint32_t, std::span<const uint8_t>)>& visit);
 
 // Whether the file of `block` may only be read (every change gives 46). False with no file.
 bool IsReadOnly(const PositionBlock& block);

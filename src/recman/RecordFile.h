@@ -5,6 +5,7 @@
 #include "FileSpec.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +58,12 @@ public:
     // error that stopped it.
     virtual int Walk(int keyNumber, const ExtendedRequest& request, const WalkOptions& options,
                      WalkAnswer& answer) = 0;
+
+    // Checks the file: the storage's own integrity check, and for every record (in position
+    // order, each handed to `visit`) its length and that every key is the one its record holds.
+    // Each fault found is added to `problems`. 0, or the status that stopped the check.
+    virtual int Check(std::vector<std::string>& problems,
+                      const std::function<void(uint32_t, std::span<const uint8_t>)>& visit) = 0;
 
     // Whether this open file may only be read: every change then gives 46.
     virtual bool IsReadOnly() const = 0;

@@ -28,6 +28,8 @@ public:
     static bool Remove(const std::string& path);
     int CloseAndRemove() override;
     bool IsReadOnly() const override { return m_locks.IsReadOnly(); }
+    int Check(std::vector<std::string>& problems,
+              const std::function<void(uint32_t, std::span<const uint8_t>)>& visit) override;
 
     // Turns off skipping of records through the key's index in Get Next Extended; the answers
     // are the same either way. For tests that compare the two.

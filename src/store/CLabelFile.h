@@ -77,9 +77,19 @@ public:
     StoreResult Retrieve(const RetrievalCriteria& criteria, int32_t& count,
                          std::vector<CLabelSummary>& list, std::unique_ptr<CLabelHandle>& handle,
                          bool lock, const RetrievalNotice& notice = {});
+    // Every label that matches, read whole and in the order asked, in one read of the file and
+    // without locks (for export: nothing is opened, a single match is listed like any other).
+    // 0, or 1 with `labels` empty.
+    StoreResult RetrieveLabels(const RetrievalCriteria& criteria,
+                               std::vector<std::pair<int32_t, LabelRecord>>& labels);
     // Counts all labels, the edited (status 1), the marked and the printed ones. 0, or 1 with
     // the counts taken so far.
     StoreResult CountLabels(LabelCounts& counts);
+
+    // Checks the whole file: the storage's integrity, every label's stored layout and keys, and
+    // the counts against the labels themselves. Each fault found is added to `problems`. 0 when
+    // the check ran (the file is sound when nothing was added), 1 when it could not run.
+    StoreResult CheckFile(std::vector<std::string>& problems);
 
     // The locked-labels list, kept by the handles.
     bool IsLocked(int32_t key) const;

@@ -184,6 +184,42 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     return StoreResult::Success;
 }
 
+StoreResult CLabelFile::RetrieveLabels(const RetrievalCriteria& criteria,
+                                       std::vector<std::pair<int32_t, LabelRecord>>& labels) {
+    labels.clear();
+    const int order = static_cast<int>(criteria.Order);
+    const int8_t keyNumber = static_cast<int8_t>(order >= 0 && order <= 3 ? order : 0);
+    std::vector<uint8_t> data(kRetrieveBuffer);
+    std::array<uint8_t, 255> key{};
+    uint16_t length = kRetrieveBuffer;
+    int status =
+        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
+    if (status == recman::Status::EndOfFile) {
+        return StoreResult::Success;
+    }
+    if (status != 0) {
+        return StoreResult::Refused;
+    }
+    recman::WalkOptions options;
+    options.wholeRecords = true;
+    recman::WalkAnswer answer;
+    status = recman::WalkExtended(m_block, keyNumber, RetrievalDescriptor(criteria).Bytes(true),
+                                  options, answer);
+    if (!IsAnswer(status)) {
+        return StoreResult::Refused;
+    }
+    const bool checkStatus = HasText(criteria);
+    labels.reserve(answer.matches.size());
+    for (const auto& match : answer.matches) {
+        const auto bytes = AsBytes(match.bytes);
+        const CLabelSummary summary = SummaryOf(bytes);
+        if (!checkStatus || PassesStatusCheck(criteria, summary.EditStatus, summary.PrintStatus)) {
+            labels.emplace_back(summary.Key, StoredLabel::Parse(bytes));
+        }
+    }
+    return StoreResult::Success;
+}
+
 int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
     count = 0;
     std::vector<uint8_t> data(kCountBuffer);

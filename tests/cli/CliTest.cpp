@@ -8,6 +8,9 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
 
 namespace {
 
@@ -101,13 +104,45 @@ TEST_F(Cli, ReportsBadInputAndFailures) {
         {{"list", file, "--colour"}, 2, "Unknown option"},
         {{"frobnicate"}, 2, "Unknown command"},
         {{}, 2, "Usage: tagdesk-cli COMMAND"},
-        {{"mark", file, "12345"}, 1, "Record \"12345\" has been deleted by another."},
+        {{"mark", file, "12345"}, 1, "There is no label with the key 12345."},
+        {{"unmark", file, "12345"}, 1, "There is no label with the key 12345."},
+        {{"set-copies", file, "3", "12345"}, 1, "There is no label with the key 12345."},
+        {{"delete", file, "12345"}, 1, "There is no label with the key 12345."},
+        {{"show", file, "12345"}, 1, "There is no label with the key 12345."},
+        {{"stats", file, "extra"}, 2, "Unexpected argument \"extra\"."},
+        {{"create", file, "extra"}, 2, "Unexpected argument \"extra\"."},
+        {{"show", file, "1", "2"}, 2, "Unexpected argument \"2\"."},
+        {{"check", file, "extra"}, 2, "Unexpected argument \"extra\"."},
+        {{"mark", file, "x1"}, 2, "\"x1\" is not a label key."},
+        {{"delete", file, "1", "2x"}, 2, "\"2x\" is not a label key."},
+        {{"add", file, "--spine", "QA\tB"}, 1, "control character U+0009 cannot be stored"},
+        {{"add", file, "--title1", "Bell\x07"}, 1, "control character U+0007 cannot be stored"},
+        {{"add", file, "--title1", std::string(1500, 'T')},
+         1,
+         "The label is 1608 bytes long; a label may be at most 1500 bytes."},
     };
     for (const auto& c : cases) {
         const ProgramResult r = Run(c.arguments);
         EXPECT_EQ(r.exit, c.exit) << c.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+    EXPECT_EQ(Json({"stats", file}).object()["total"], 0); // none of them added a label
+}
+
+TEST_F(Cli, KeysAreAllReadBeforeAnyLabelChanges) {
+    ASSERT_EQ(Run({"create", file}).exit, 0);
+    const std::string key = Add({"--spine", "KEEP"});
+    EXPECT_EQ(Run({"delete", file, key, "oops"}).exit, 2);
+    EXPECT_EQ(Json({"stats", file}).object()["total"], 1);
+    // A key given twice: deleted once, then reported as not there.
+    const ProgramResult twice = Run({"delete", file, key, key});
+    EXPECT_EQ(twice.exit, 1);
+    EXPECT_EQ(twice.err, "There is no label with the key " + key + ".\n");
+    EXPECT_EQ(Json({"stats", file}).object()["total"], 0);
+    // Line breaks, typed or given as they are, are no control characters.
+    const std::string broken = Add({"--spine", "QA\\n76", "--title1", "Two\nlines"});
+    EXPECT_EQ(Json({"show", file, broken}).object()["Title1"], "Two\r\nlines");
+    EXPECT_EQ(Json({"show", file, broken}).object()["Spine"], "QA\r\n76");
 }
 
 TEST_F(Cli, LabelsOpenElsewhereAreNotChanged) {
@@ -128,7 +163,7 @@ TEST_F(Cli, LabelsOpenElsewhereAreNotChanged) {
 
 TEST_F(Cli, HelpForEveryCommand) {
     for (const char* command : {"create", "stats", "add", "list", "show", "mark", "unmark",
-                                "set-copies", "delete", "import", "export"}) {
+                                "set-copies", "delete", "import", "export", "check"}) {
         const ProgramResult r = Run({command, "--help"});
         EXPECT_EQ(r.exit, 0) << command;
         EXPECT_EQ(r.out.rfind(std::string("Usage: tagdesk-cli ") + command, 0), 0u) << r.out;
@@ -194,4 +229,90 @@ TEST_F(Cli, ImportAndExportFailures) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_EQ(Json({"stats", file}).object()["total"], 0);
+}
+
+namespace {
+
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+// What SQLite itself says of a file: true when its integrity check finds it sound.
+bool SqliteCallsSound(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            sound = first && std::string(first) == "ok" && sqlite3_step(check) == SQLITE_DONE;
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return sound;
+}
+
+} // namespace
+
+TEST_F(Cli, CheckFindsWhatIsWrongInsideALabelFile) {
+    ASSERT_EQ(Run({"create", file}).exit, 0);
+    for (int i = 0; i < 30; ++i) {
+        Add({"--spine", "QA " + std::to_string(i), "--title1", "Title " + std::to_string(i)});
+    }
+    const ProgramResult sound = Run({"check", file});
+    EXPECT_EQ(sound.exit, 0) << sound.out << sound.err;
+    EXPECT_EQ(sound.out, "The label file is sound: 30 labels.\n");
+    const std::string pristine = ReadWholeFile(file);
+
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* finding;
+    } const cases[] = {
+        {"sort text changed",
+         "UPDATE records SET data = substr(data, 1, 4) || x'5A' || "
+         "substr(data, 6) WHERE pos = 3",
+         "has sort texts that do not match its texts"},
+        {"a text cut off",
+         "UPDATE records SET data = substr(data, 1, length(data) - 1) "
+         "WHERE pos = 4",
+         "does not hold its eleven texts"},
+        {"key beside the record changed", "UPDATE records SET k1 = x'00' WHERE pos = 5",
+         "key 1 does not match the record"},
+        {"record shorter than its fixed part", "UPDATE records SET data = x'0102' WHERE pos = 6",
+         "is shorter than its fixed part"},
+        {"print status out of range",
+         "UPDATE records SET data = substr(data, 1, 89) || x'07000000' || substr(data, 94), "
+         "k5 = x'80000007' WHERE pos = 7",
+         "has the print status 7"},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(file, pristine);
+        RunSql(file, c.sql);
+        const ProgramResult r = Run({"check", file});
+        EXPECT_EQ(r.exit, 1) << c.what;
+        EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.what << ": " << r.out;
+    }
+
+    // Bytes flipped anywhere: whatever SQLite calls damaged, check calls damaged too.
+    std::mt19937 rng(5);
+    int damaged = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = pristine;
+        for (int flips = 0; flips < 3; ++flips) {
+            bytes[100 + rng() % (bytes.size() - 100)] ^= static_cast<char>(1 << (rng() % 8));
+        }
+        WriteWholeFile(file, bytes);
+        if (SqliteCallsSound(file)) {
+            continue;
+        }
+        ++damaged;
+        EXPECT_EQ(Run({"check", file}).exit, 1) << "round " << round;
+    }
+    EXPECT_GT(damaged, 5);
 }

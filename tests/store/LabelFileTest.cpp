@@ -175,6 +175,24 @@ TEST_F(StoreTest, FullDiskKeepsWhatWasWritten) {
     }
     EXPECT_EQ(result, R::DiskFull);
     ASSERT_FALSE(stored.empty());
+    // Growing labels on the full disk: an update that finds no room says so and changes nothing.
+    std::vector<int32_t> unchanged;
+    for (const int32_t key : stored) {
+        std::unique_ptr<CLabelHandle> handle;
+        ASSERT_EQ(file.ReadLabel(key, handle, true), R::Success);
+        handle->Record().Title1 = std::string(380, 'g');
+        const int updated = handle->Update();
+        EXPECT_TRUE(updated == 0 || updated == static_cast<int>(R::DiskFull)) << updated;
+        if (updated != 0) {
+            unchanged.push_back(key);
+        }
+    }
+    EXPECT_FALSE(unchanged.empty());
+    for (const int32_t key : unchanged) {
+        std::unique_ptr<CLabelHandle> handle;
+        ASSERT_EQ(file.ReadLabel(key, handle, false), R::Success);
+        EXPECT_EQ(handle->Record().Title1, "");
+    }
     ASSERT_EQ(file.Close(), R::Success);
     ASSERT_EQ(file.Open(path), R::Success);
     EXPECT_EQ(file.GetLabelCount(), static_cast<int32_t>(stored.size()));
