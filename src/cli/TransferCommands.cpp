@@ -158,16 +158,12 @@ int RunExport(CliContext& context, const QStringList& arguments) {
     if (!context.OpenLabelFile(file, parser.positionalArguments().at(0))) {
         return ExitFailure;
     }
-    // The labels whole, in one read of the file.
-    std::vector<std::pair<int32_t, LabelRecord>> labels;
-    if (file.RetrieveLabels(criteria, labels) != StoreResult::Success) {
-        return context.Fail("The labels could not be read.");
-    }
     const std::string path = parser.positionalArguments().at(1).toStdString();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     LabelTextWriter writer(out);
     int written = 0;
-    for (const auto& [key, label] : labels) {
+    // The labels whole, in one read of the file, written as they come.
+    const StoreResult read = file.RetrieveLabels(criteria, [&](int32_t, const LabelRecord& label) {
         const WriteResult result = writer.WriteLabel(format, label);
         if (result == WriteResult::Changed) {
             context.Err() << "Label \"" << ForList(TitleFromSpine(label.Spine))
@@ -175,6 +171,9 @@ int RunExport(CliContext& context, const QStringList& arguments) {
                           << Qt::endl;
         }
         written += result == WriteResult::Exact || result == WriteResult::Changed;
+    });
+    if (read != StoreResult::Success) {
+        return context.Fail("The labels could not be read.");
     }
     out.close();
     if (!out) {

@@ -2,11 +2,10 @@
 
 #include "LabelBlockLayout.h"
 #include "LabelTextLine.h"
-#include "LabelTextReader.h"
+#include "LabelTexts.h"
 #include "store/LabelFormat.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -133,18 +132,17 @@ bool SameUsedTexts(LabelFormat format, const LabelRecord& a, const LabelRecord& 
     return a.Spine == b.Spine && pocket1 && pocket2;
 }
 
-// Reads the block back the way an import would, so that the verdict cannot drift from
-// the reader's rules.
+// Reads the block back the way an import does, through the reader's own steps for each line
+// and each block, so that the verdict cannot drift from the reader's rules. (The lines hold no
+// line breaks, so they need no stream to be split again.)
 bool ReadsBackSame(LabelFormat format, const LabelRecord& record,
                    const std::vector<std::string>& lines) {
-    std::stringstream block;
+    std::vector<std::string> prepared;
+    prepared.reserve(lines.size());
     for (const std::string& line : lines) {
-        block << line << "\r\n";
+        prepared.push_back(labeltext::PrepareLine(line));
     }
-    LabelTextReader reader(block);
-    LabelRecord readBack;
-    return reader.ReadImportLabel(format, readBack) == ImportReadResult::LabelRead &&
-           SameUsedTexts(format, record, readBack);
+    return SameUsedTexts(format, record, labeltext::BuildLabel(format, prepared));
 }
 
 } // namespace

@@ -45,11 +45,19 @@ int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
         return Status::DifferentKeyNumber;
     }
     answer = WalkAnswer{};
-    if (const int status = Begin(false)) {
-        return status;
+    // Reading every record whole goes faster from a memory map; opening one costs more than a
+    // small read gains, so the map lasts only for the walk.
+    if (options.wholeRecords) {
+        ExecuteSimple("PRAGMA mmap_size=1073741824");
     }
-    int status = WalkInRead(keyNumber, request, options, answer);
-    Commit();
+    int status = Begin(false);
+    if (status == Status::Success) {
+        status = WalkInRead(keyNumber, request, options, answer);
+        Commit();
+    }
+    if (options.wholeRecords) {
+        ExecuteSimple("PRAGMA mmap_size=0");
+    }
     return status;
 }
 
@@ -126,8 +134,10 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         std::string bytes;
     };
     std::vector<Candidate> found;
+    const bool inOrder = rangeKey < 0 || rangeKey == keyNumber;
+    // Matches that come in order go straight to a caller who takes them one by one.
+    const bool handOver = inOrder && options.onMatch && !options.countOnly;
     {
-        const bool inOrder = rangeKey < 0 || rangeKey == keyNumber;
         const bool needData =
             !decided || (!options.countOnly && !request.fields.empty()) || options.wholeRecords;
         std::string sql = "SELECT pos, " + std::string(needData ? "data" : "NULL") + ", " + walked +
@@ -146,13 +156,18 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             if (!decided && !request.Accepts(data)) {
                 continue;
             }
-            Candidate c{use.BlobString(2), use.Int(0), {}};
+            Candidate c{handOver ? std::string() : use.BlobString(2), use.Int(0), {}};
             if (!options.countOnly) {
                 if (options.wholeRecords) {
                     c.bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
                 } else {
                     request.Extract(data, c.bytes);
                 }
+            }
+            if (handOver) {
+                ++answer.count;
+                options.onMatch({static_cast<uint32_t>(c.position), std::move(c.bytes)});
+                continue;
             }
             found.push_back(std::move(c));
         }
@@ -165,10 +180,14 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             });
         }
     }
+    if (handOver) {
+        return FinishWalk(keyNumber);
+    }
     answer.count = static_cast<int64_t>(found.size());
-    if (!options.countOnly) {
-        answer.matches.reserve(found.size());
-        for (auto& c : found) {
+    for (auto& c : found) {
+        if (options.onMatch) {
+            options.onMatch({static_cast<uint32_t>(c.position), std::move(c.bytes)});
+        } else if (!options.countOnly) {
             answer.matches.push_back({static_cast<uint32_t>(c.position), std::move(c.bytes)});
         }
     }

@@ -77,11 +77,13 @@ public:
     StoreResult Retrieve(const RetrievalCriteria& criteria, int32_t& count,
                          std::vector<CLabelSummary>& list, std::unique_ptr<CLabelHandle>& handle,
                          bool lock, const RetrievalNotice& notice = {});
-    // Every label that matches, read whole and in the order asked, in one read of the file and
-    // without locks (for export: nothing is opened, a single match is listed like any other).
-    // 0, or 1 with `labels` empty.
-    StoreResult RetrieveLabels(const RetrievalCriteria& criteria,
-                               std::vector<std::pair<int32_t, LabelRecord>>& labels);
+    // Hands every label that matches to `visit`, read whole and in the order asked, in one
+    // read of the file and without locks (for export: nothing is opened, a single match goes
+    // to `visit` like any other). 0, or 1 when the file could not be read (labels may have been
+    // handed over before the failure).
+    StoreResult
+    RetrieveLabels(const RetrievalCriteria& criteria,
+                   const std::function<void(int32_t key, const LabelRecord& label)>& visit);
     // Counts all labels, the edited (status 1), the marked and the printed ones. 0, or 1 with
     // the counts taken so far.
     StoreResult CountLabels(LabelCounts& counts);

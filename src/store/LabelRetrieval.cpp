@@ -184,9 +184,9 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     return StoreResult::Success;
 }
 
-StoreResult CLabelFile::RetrieveLabels(const RetrievalCriteria& criteria,
-                                       std::vector<std::pair<int32_t, LabelRecord>>& labels) {
-    labels.clear();
+StoreResult CLabelFile::RetrieveLabels(
+    const RetrievalCriteria& criteria,
+    const std::function<void(int32_t key, const LabelRecord& label)>& visit) {
     const int order = static_cast<int>(criteria.Order);
     const int8_t keyNumber = static_cast<int8_t>(order >= 0 && order <= 3 ? order : 0);
     std::vector<uint8_t> data(kRetrieveBuffer);
@@ -200,24 +200,21 @@ StoreResult CLabelFile::RetrieveLabels(const RetrievalCriteria& criteria,
     if (status != 0) {
         return StoreResult::Refused;
     }
+    const bool checkStatus = HasText(criteria);
     recman::WalkOptions options;
     options.wholeRecords = true;
+    options.onMatch = [&](recman::WalkMatch&& match) {
+        const auto bytes = AsBytes(match.bytes);
+        const int32_t edit = Int32At(bytes, StoredLabel::EditStatusOffset);
+        const int32_t print = Int32At(bytes, StoredLabel::PrintStatusOffset);
+        if (!checkStatus || PassesStatusCheck(criteria, edit, print)) {
+            visit(Int32At(bytes, StoredLabel::KeyOffset), StoredLabel::Parse(bytes));
+        }
+    };
     recman::WalkAnswer answer;
     status = recman::WalkExtended(m_block, keyNumber, RetrievalDescriptor(criteria).Bytes(true),
                                   options, answer);
-    if (!IsAnswer(status)) {
-        return StoreResult::Refused;
-    }
-    const bool checkStatus = HasText(criteria);
-    labels.reserve(answer.matches.size());
-    for (const auto& match : answer.matches) {
-        const auto bytes = AsBytes(match.bytes);
-        const CLabelSummary summary = SummaryOf(bytes);
-        if (!checkStatus || PassesStatusCheck(criteria, summary.EditStatus, summary.PrintStatus)) {
-            labels.emplace_back(summary.Key, StoredLabel::Parse(bytes));
-        }
-    }
-    return StoreResult::Success;
+    return IsAnswer(status) ? StoreResult::Success : StoreResult::Refused;
 }
 
 int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
