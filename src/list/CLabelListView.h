@@ -59,6 +59,8 @@ private:
     void AfterRemovals();
     void SetCell(int32_t key, int column, const std::string& text, bool rightJustified);
     void Tell(std::string_view text, const QString& spine = {});
+    // Says so and returns true when the open label file may only be read.
+    bool RefusedAsReadOnly();
     // The message for a failed read: the common ones for 7, 8 and 9, else `otherwise`.
     void TellReadFailure(StoreResult result, const QString& spine, std::string_view otherwise);
 

@@ -10,8 +10,19 @@
 #include "store/LabelListText.h"
 #include "store/StoreMessages.h"
 
+bool CLabelListView::RefusedAsReadOnly() {
+    if (!m_host.GetLabelFile().IsReadOnly()) {
+        return false;
+    }
+    Tell(StoreMessages::ReadOnlyFile);
+    return true;
+}
+
 void CLabelListView::UpdateSelected(const std::function<void(LabelRecord&)>& change, int column,
                                     const std::string& cell, bool rightJustified) {
+    if (RefusedAsReadOnly()) {
+        return;
+    }
     WaitCursor wait;
     WalkSelected([&](int32_t key, const QString& spine) {
         std::unique_ptr<CLabelHandle> handle;
@@ -36,6 +47,9 @@ void CLabelListView::SetPrintStatus(int32_t status) {
 }
 
 void CLabelListView::SetCopies() {
+    if (RefusedAsReadOnly()) {
+        return;
+    }
     QString initial = QStringLiteral("1");
     const std::vector<int32_t> keys = SelectedKeys();
     if (!keys.empty()) {
@@ -51,6 +65,9 @@ void CLabelListView::SetCopies() {
 }
 
 void CLabelListView::DeleteLabels() {
+    if (RefusedAsReadOnly()) {
+        return;
+    }
     if (Prompts::Ask(m_host.Window(), QStringLiteral("Delete selected label(s)?"),
                      Prompts::Buttons::YesNo, Prompts::Answer::No) != Prompts::Answer::Yes) {
         return;

@@ -61,6 +61,10 @@ std::unique_ptr<CLabelFile> CLabelListView::OpenTargetFile(const QString& path) 
         Tell(StoreMessages::CouldNotOpen);
         return nullptr;
     }
+    if (file->IsReadOnly()) {
+        Tell(StoreMessages::ReadOnlyFile);
+        return nullptr;
+    }
     return file;
 }
 
@@ -154,6 +158,10 @@ void CLabelListView::CopyLabels() {
 }
 
 void CLabelListView::MoveLabels() {
+    // Moving out of a file that may only be read would leave every label in both files.
+    if (RefusedAsReadOnly()) {
+        return;
+    }
     const QString path = ChooseTargetFile(true);
     if (path.isEmpty()) {
         return;

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "ByteOrder.h"
+#include "RecordLocks.h"
 #include "SqliteRecordFile.h"
 
 #include <algorithm>
@@ -165,6 +166,10 @@ void SetBackend(Backend* backend) {
 
 void SetDurableWrites(bool durable) {
     SqliteRecordFile::SetDurableWrites(durable);
+}
+
+void SetReadOnlyOpens(bool readOnly) {
+    RecordLocks::SetReadOnlyOpens(readOnly);
 }
 
 void SetPageLimit(unsigned pages) {

@@ -108,6 +108,10 @@ void SetDurableWrites(bool durable);
 // disk beyond: for tests of what a full disk does.
 void SetPageLimit(unsigned pages);
 
+// With `readOnly`, files opened from now on open for reading only, as for a user who may not
+// write them: for tests run by a user whom no permission stops (root).
+void SetReadOnlyOpens(bool readOnly);
+
 // Chooses the backend Open, Create and RemoveFile work through; the default one keeps files on
 // disk. Not owned; must outlive every open file.
 void SetBackend(Backend* backend);

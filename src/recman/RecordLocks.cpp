@@ -2,6 +2,7 @@
 
 #include "Status.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -30,6 +31,8 @@ bool SetLockOn(int fd, int64_t offset, short type) {
     return rc == 0;
 }
 
+std::atomic<bool> g_readOnlyOpens{false};
+
 bool MayMakeFilesBeside(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) ==
@@ -44,7 +47,7 @@ RecordLocks::~RecordLocks() {
 
 int RecordLocks::Open(const std::string& path) {
     Close();
-    m_readOnly = !MayMakeFilesBeside(path);
+    m_readOnly = g_readOnlyOpens || !MayMakeFilesBeside(path);
     if (!m_readOnly) {
         m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         m_readOnly = m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
@@ -123,6 +126,10 @@ bool RecordLocks::IsAbandoned(const std::string& path) {
     const bool free = SetLockOn(fd, kOpenByte, F_WRLCK);
     ::close(fd);
     return free;
+}
+
+void RecordLocks::SetReadOnlyOpens(bool readOnly) {
+    g_readOnlyOpens = readOnly;
 }
 
 bool RecordLocks::MarkInUse(int fd) {

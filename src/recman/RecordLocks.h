@@ -55,6 +55,8 @@ public:
     static bool IsAbandoned(const std::string& path);
     // Holds the "open" byte of `fd` exclusively, marking a file that is being made.
     static bool MarkInUse(int fd);
+    // See recman::SetReadOnlyOpens.
+    static void SetReadOnlyOpens(bool readOnly);
 
 private:
     bool SetLock(int64_t offset, short type);

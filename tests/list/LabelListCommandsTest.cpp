@@ -304,3 +304,41 @@ TEST_F(ListCommandTest, MovingToAFullDiskStopsAfterTheMessage) {
     EXPECT_EQ(host.file.GetLabelCount(), left);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
+
+TEST_F(ListCommandTest, AReadOnlyFileIsListedButNotChanged) {
+    const int32_t key = AddLabel("Kept");
+    const std::string path = host.file.GetPath();
+    ASSERT_EQ(host.file.Close(), StoreResult::Success);
+    recman::SetReadOnlyOpens(true);
+    ASSERT_EQ(host.file.Open(path), StoreResult::Success);
+    recman::SetReadOnlyOpens(false);
+    ShowList();
+    SelectAll();
+    const QString readOnly = QString::fromLatin1(StoreMessages::ReadOnlyFile.data());
+    for (const CommandId command :
+         {CommandId::MarkForPrint, CommandId::DeleteLabels, CommandId::MoveLabels}) {
+        Run(command);
+        EXPECT_EQ(script.Shown(), QStringList{readOnly});
+        script.Clear();
+    }
+    EXPECT_EQ(Stored(key).PrintStatus, NotMarked);
+    EXPECT_EQ(host.file.GetLabelCount(), 1);
+    ASSERT_EQ(View().GetRowCount(), 1);
+
+    // Copying into a file that may only be read says so too, and adds nothing there.
+    recman::SetReadOnlyOpens(false);
+    ASSERT_EQ(host.file.Close(), StoreResult::Success);
+    ASSERT_EQ(host.file.Open(path), StoreResult::Success);
+    {
+        CLabelFile other;
+        ASSERT_EQ(other.Create(dir.File("other.lbl")), StoreResult::Success);
+    }
+    ShowList();
+    SelectAll();
+    recman::SetReadOnlyOpens(true);
+    script.FileName(QString::fromStdString(dir.File("other.lbl")));
+    Run(CommandId::CopyLabels);
+    recman::SetReadOnlyOpens(false);
+    EXPECT_TRUE(script.Shown().contains(readOnly)) << script.Shown().join('|').toStdString();
+    EXPECT_EQ(CountIn(dir.File("other.lbl")), 0);
+}
