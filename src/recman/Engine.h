@@ -83,9 +83,10 @@ bool RemoveFile(const std::string& path);
 int CloseAndRemove(PositionBlock& block);
 
 // The one-call walk: answers in one read what Get Next Extended on `keyNumber` would answer,
-// called with "UC" from the current record and then with "EG" until the end of the file (the
-// descriptor's own "UC"/"EG" is not looked at). Returns 9 with `answer` filled, or the status
-// that stopped it (62 for a descriptor it cannot read, 8 with no current record).
+// called with "UC" from the current record (or, with `options.fromStart`, after Get First) and
+// then with "EG" until the end of the file (the descriptor's own "UC"/"EG" is not looked at).
+// Returns 9 with `answer` filled, or the status that stopped it (62 for a descriptor it cannot
+// read, 8 with no current record).
 int WalkExtended(PositionBlock& block, int8_t keyNumber, std::span<const uint8_t> descriptor,
                  const WalkOptions& options, WalkAnswer& answer);
 

@@ -18,6 +18,8 @@ struct WalkMatch {
 struct WalkOptions {
     // Only count the matches: `matches` stays empty and `count` holds their number.
     bool countOnly = false;
+    // Start at the first record of the key path, as after Get First, wherever the file stands.
+    bool fromStart = false;
     // Hand out each matching record whole instead of its extracted fields.
     bool wholeRecords = false;
     // When set, each match is handed here, in order, instead of being kept in the answer, so a

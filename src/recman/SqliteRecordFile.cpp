@@ -309,35 +309,7 @@ SqliteRecordFile::~SqliteRecordFile() {
 }
 
 void SqliteRecordFile::BuildStatements() {
-    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
-        const bool unique = !m_spec.keys[k].AllowsDuplicates();
-        const std::string c = Column(k);
-        const std::string order = unique ? c : c + ", pos";
-        auto after = [&](bool inclusive) {
-            const char* op = inclusive ? ">=" : ">";
-            return unique ? c + " " + op + " ?1" : "(" + c + ", pos) " + op + " (?1, ?2)";
-        };
-        KeyStatements s;
-        s.equal = "SELECT pos, data FROM records WHERE " + c + " = ?1" +
-                  (unique ? "" : " ORDER BY pos") + " LIMIT 1";
-        s.first = "SELECT pos, data, " + c + " FROM records ORDER BY " + order + " LIMIT 1";
-        for (int inclusive = 0; inclusive < 2; ++inclusive) {
-            const std::string where = " FROM records WHERE " + after(inclusive);
-            s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
-            s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
-            for (int belowInclusive = 0; belowInclusive < 2; ++belowInclusive) {
-                const std::string below = " AND " + c + (belowInclusive ? " <= ?3" : " < ?3");
-                s.probeBelow[inclusive][belowInclusive] = "SELECT pos, " + c + where + below +
-                                                          " ORDER BY " + order +
-                                                          " LIMIT 1 OFFSET ?4";
-                s.countBelow[inclusive][belowInclusive] = "SELECT count(*)" + where + below;
-            }
-        }
-        s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " +
-                     order + " LIMIT 1 OFFSET ?4";
-        s.countAll = "SELECT count(*) FROM records WHERE " + after(true);
-        m_sql.push_back(std::move(s));
-    }
+    m_sql.assign(m_spec.keys.size(), std::nullopt);
     std::string columns = "data", values = "?1", sets = "data = ?1";
     for (size_t k = 0; k < m_spec.keys.size(); ++k) {
         const std::string n = std::to_string(k + 2);
@@ -348,6 +320,42 @@ void SqliteRecordFile::BuildStatements() {
     m_insertSql = "INSERT INTO records(" + columns + ") VALUES(" + values + ")";
     m_updateSql =
         "UPDATE records SET " + sets + " WHERE pos = ?" + std::to_string(m_spec.keys.size() + 2);
+}
+
+// The statements of one key's path, made when the key is first walked: most opens use one key.
+const SqliteRecordFile::KeyStatements& SqliteRecordFile::Sql(int keyNumber) {
+    auto& slot = m_sql[static_cast<size_t>(keyNumber)];
+    if (slot) {
+        return *slot;
+    }
+    const auto k = static_cast<size_t>(keyNumber);
+    const bool unique = !m_spec.keys[k].AllowsDuplicates();
+    const std::string c = Column(k);
+    const std::string order = unique ? c : c + ", pos";
+    auto after = [&](bool inclusive) {
+        const char* op = inclusive ? ">=" : ">";
+        return unique ? c + " " + op + " ?1" : "(" + c + ", pos) " + op + " (?1, ?2)";
+    };
+    KeyStatements s;
+    s.equal = "SELECT pos, data FROM records WHERE " + c + " = ?1" +
+              (unique ? "" : " ORDER BY pos") + " LIMIT 1";
+    s.first = "SELECT pos, data, " + c + " FROM records ORDER BY " + order + " LIMIT 1";
+    for (int inclusive = 0; inclusive < 2; ++inclusive) {
+        const std::string where = " FROM records WHERE " + after(inclusive);
+        s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
+        s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
+        for (int belowInclusive = 0; belowInclusive < 2; ++belowInclusive) {
+            const std::string below = " AND " + c + (belowInclusive ? " <= ?3" : " < ?3");
+            s.probeBelow[inclusive][belowInclusive] =
+                "SELECT pos, " + c + where + below + " ORDER BY " + order + " LIMIT 1 OFFSET ?4";
+            s.countBelow[inclusive][belowInclusive] = "SELECT count(*)" + where + below;
+        }
+    }
+    s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " + order +
+                 " LIMIT 1 OFFSET ?4";
+    s.countAll = "SELECT count(*) FROM records WHERE " + after(true);
+    slot = std::move(s);
+    return *slot;
 }
 
 sqlite3_stmt* SqliteRecordFile::Statement(const std::string& sql) {
@@ -667,7 +675,7 @@ int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyV
                               std::vector<uint8_t>& record) {
     // One statement is its own read transaction: it holds the read until it is reset, after
     // the lock is taken.
-    const KeyStatements& sql = m_sql[keyNumber];
+    const KeyStatements& sql = Sql(keyNumber);
     int status;
     {
         StatementUse use(Statement(first ? sql.first : sql.equal));
@@ -780,7 +788,7 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
     const bool keysOnly = bounds.decideFilter && request.fields.empty();
     std::optional<Cursor> firstAboveUpper;
     {
-        const KeyStatements& sql = m_sql[keyNumber];
+        const KeyStatements& sql = Sql(keyNumber);
         StatementUse use(
             Statement(keysOnly ? sql.scanKeysFrom[from.inclusive] : sql.scanFrom[from.inclusive]));
         use.Bind(1, from.key).Bind(2, from.position);
@@ -832,7 +840,7 @@ int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& 
 // when the reject limit is reached among them, with the place on the record that reached it.
 int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
                                    bool belowInclusive, Scan& scan) {
-    const KeyStatements& sql = m_sql[keyNumber];
+    const KeyStatements& sql = Sql(keyNumber);
     const std::string& probeSql =
         below ? sql.probeBelow[from.inclusive][belowInclusive] : sql.probeAll;
     const std::string& countSql =

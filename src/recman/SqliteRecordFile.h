@@ -91,11 +91,13 @@ private:
                    WalkAnswer& answer);
     // A record's place on a key path: its encoded key and position.
     using Place = std::pair<std::string, int64_t>;
+    // `start`: the record the walk began with; none for a walk from the path's beginning.
     int LastAnswerFact(int keyNumber, const ExtendedRequest& request,
-                       const std::vector<Place>& places, bool contiguous, bool& fact);
+                       const std::vector<Place>& places, const Place* start, bool contiguous,
+                       bool& fact);
     int CountBetween(int keyNumber, const Place* lower, const Place* upper, int64_t cap,
                      int64_t& count);
-    int FinishWalk(int keyNumber);
+    int FinishWalk(int keyNumber, bool fromStart);
     // "key(, pos) op (?keyParam(, ?positionParam))" on the key path of `keyNumber`.
     std::string PathCondition(int keyNumber, const char* op, int keyParam, int positionParam) const;
 
@@ -110,7 +112,8 @@ private:
         std::string equal, first, scanFrom[2], scanKeysFrom[2], probeBelow[2][2], countBelow[2][2],
             probeAll, countAll;
     };
-    std::vector<KeyStatements> m_sql;
+    std::vector<std::optional<KeyStatements>> m_sql;
+    const KeyStatements& Sql(int keyNumber);
     std::string m_insertSql, m_updateSql;
 
     int m_pathKey = -1;

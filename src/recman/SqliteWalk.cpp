@@ -38,10 +38,10 @@ int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
     if (!ValidKey(keyNumber)) {
         return Status::InvalidKeyNumber;
     }
-    if (!m_positioned) {
+    if (!options.fromStart && !m_positioned) {
         return Status::InvalidPositioning;
     }
-    if (keyNumber != m_pathKey) {
+    if (!options.fromStart && keyNumber != m_pathKey) {
         return Status::DifferentKeyNumber;
     }
     answer = WalkAnswer{};
@@ -67,9 +67,9 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
     const std::string order = m_spec.keys[keyNumber].AllowsDuplicates() ? walked + ", pos" : walked;
     // ?1, ?2: the start; ?3, ?4: the bounds, when there are any. A walk from the first record
     // needs no start, which lets SQLite count a whole table from its pages.
-    bool fromFirst = false;
-    {
-        StatementUse use(Statement(m_sql[keyNumber].first));
+    bool fromFirst = options.fromStart;
+    if (!fromFirst) {
+        StatementUse use(Statement(Sql(keyNumber).first));
         const int rc = use.Step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             return MapStep(rc);
@@ -124,7 +124,7 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             return MapStep(rc);
         }
         answer.count = use.Int(0);
-        return FinishWalk(keyNumber);
+        return FinishWalk(keyNumber, options.fromStart);
     }
 
     // The candidates, with their walked key for the order and the gaps.
@@ -181,7 +181,7 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         }
     }
     if (handOver) {
-        return FinishWalk(keyNumber);
+        return FinishWalk(keyNumber, options.fromStart);
     }
     answer.count = static_cast<int64_t>(found.size());
     for (auto& c : found) {
@@ -198,13 +198,15 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             places.emplace_back(c.key, c.position);
         }
         const bool contiguous = rangeKey == keyNumber && decided;
-        const int status = LastAnswerFact(keyNumber, request, places, contiguous,
-                                          answer.lastAnswerHeldLastMatchAlone);
+        const Place start{m_key, m_position};
+        const int status =
+            LastAnswerFact(keyNumber, request, places, options.fromStart ? nullptr : &start,
+                           contiguous, answer.lastAnswerHeldLastMatchAlone);
         if (status != Status::Success) {
             return status;
         }
     }
-    return FinishWalk(keyNumber);
+    return FinishWalk(keyNumber, options.fromStart);
 }
 
 // The number of records on the key path strictly between two places (none: the path's end),
@@ -275,8 +277,8 @@ int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Plac
 // Counts the records of the key path around the matches, as far as the answer needs them, and
 // plays the call-by-call walk over them.
 int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request,
-                                     const std::vector<Place>& places, bool contiguous,
-                                     bool& fact) {
+                                     const std::vector<Place>& places, const Place* start,
+                                     bool contiguous, bool& fact) {
     fact = false;
     const uint16_t rejectLimit = request.rejectLimit;
     std::vector<int64_t> gaps(places.size() + 1, 0);
@@ -295,15 +297,14 @@ int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& reque
                 return s;
             }
         }
-        // Before the first match.
-        const Place start{m_key, m_position};
+        // Before the first match, from the start on (all of them from the path's beginning).
         int64_t before = 0;
-        if (const int s = CountBetween(keyNumber, &start, &places.front(), 0, before)) {
+        if (const int s = CountBetween(keyNumber, start, &places.front(), 0, before)) {
             return s;
         }
         // The start itself is rejected too when it is still there and not the first match.
         bool startThere = false;
-        if (places.front() != start) {
+        if (start && places.front() != *start) {
             StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
             use.Bind(1, m_position);
             const int rc = use.Step();
@@ -320,14 +321,14 @@ int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& reque
 
 // The place a walk leaves behind: the last record of the key path, as after the call that met
 // the end. Returns the walk's status, 9.
-int SqliteRecordFile::FinishWalk(int keyNumber) {
+int SqliteRecordFile::FinishWalk(int keyNumber, bool fromStart) {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     const std::string order =
         m_spec.keys[keyNumber].AllowsDuplicates() ? c + " DESC, pos DESC" : c + " DESC";
     StatementUse use(
         Statement("SELECT pos, " + c + " FROM records ORDER BY " + order + " LIMIT 1"));
     const int rc = use.Step();
-    if (rc == SQLITE_ROW && use.BlobString(1) >= m_key) {
+    if (rc == SQLITE_ROW && (fromStart || use.BlobString(1) >= m_key)) {
         SetCurrent(keyNumber, use.Int(0), use.BlobString(1));
     } else if (rc == SQLITE_ROW) {
         // Nothing from the start on was examined: the place stays where it was.

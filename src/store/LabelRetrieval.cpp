@@ -5,7 +5,6 @@
 #include "recman/ExtendedDescriptor.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -14,9 +13,7 @@ using SL = ExtendedDescriptor;
 
 constexpr uint16_t kRejectLimit = 6553;
 constexpr uint16_t kRetrieveRecords = 20;
-constexpr uint16_t kRetrieveBuffer = 2142;
 constexpr uint16_t kCountRecords = 6553;
-constexpr uint16_t kCountBuffer = 65532;
 constexpr int8_t kEditStatusKey = 4;
 constexpr int8_t kPrintStatusKey = 5;
 
@@ -128,17 +125,6 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     list.clear();
     const int order = static_cast<int>(criteria.Order);
     const int8_t keyNumber = static_cast<int8_t>(order >= 0 && order <= 3 ? order : 0);
-    std::vector<uint8_t> data(kRetrieveBuffer);
-    std::array<uint8_t, 255> key{};
-    uint16_t length = kRetrieveBuffer;
-    int status =
-        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
-    if (status == recman::Status::EndOfFile) {
-        return StoreResult::Success;
-    }
-    if (status != 0) {
-        return StoreResult::Refused;
-    }
     const bool checkStatus = HasText(criteria);
     auto passes = [&](const CLabelSummary& s) {
         return !checkStatus || PassesStatusCheck(criteria, s.EditStatus, s.PrintStatus);
@@ -146,6 +132,7 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     // The batch reads of the whole walk, answered at once. Only the single-match case looks at
     // how the reads would have split the matches: the last read held the one match that counts.
     recman::WalkOptions options;
+    options.fromStart = true; // as after Get First on the order's key
     options.needLastAnswer = [&](const std::vector<recman::WalkMatch>& matches) {
         return std::none_of(matches.begin(), matches.end() - 1, [&](const recman::WalkMatch& m) {
             return passes(SummaryOf(AsBytes(m.bytes)));
@@ -153,7 +140,7 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     };
     recman::WalkAnswer answer;
     const std::vector<uint8_t> descriptor = RetrievalDescriptor(criteria).Bytes(true);
-    status = recman::WalkExtended(m_block, keyNumber, descriptor, options, answer);
+    const int status = recman::WalkExtended(m_block, keyNumber, descriptor, options, answer);
     if (!IsAnswer(status)) {
         return StoreResult::Refused;
     }
@@ -189,19 +176,9 @@ StoreResult CLabelFile::RetrieveLabels(
     const std::function<void(int32_t key, const LabelRecord& label)>& visit) {
     const int order = static_cast<int>(criteria.Order);
     const int8_t keyNumber = static_cast<int8_t>(order >= 0 && order <= 3 ? order : 0);
-    std::vector<uint8_t> data(kRetrieveBuffer);
-    std::array<uint8_t, 255> key{};
-    uint16_t length = kRetrieveBuffer;
-    int status =
-        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
-    if (status == recman::Status::EndOfFile) {
-        return StoreResult::Success;
-    }
-    if (status != 0) {
-        return StoreResult::Refused;
-    }
     const bool checkStatus = HasText(criteria);
     recman::WalkOptions options;
+    options.fromStart = true;
     options.wholeRecords = true;
     options.onMatch = [&](recman::WalkMatch&& match) {
         const auto bytes = AsBytes(match.bytes);
@@ -212,27 +189,16 @@ StoreResult CLabelFile::RetrieveLabels(
         }
     };
     recman::WalkAnswer answer;
-    status = recman::WalkExtended(m_block, keyNumber, RetrievalDescriptor(criteria).Bytes(true),
-                                  options, answer);
+    const int status = recman::WalkExtended(
+        m_block, keyNumber, RetrievalDescriptor(criteria).Bytes(true), options, answer);
     return IsAnswer(status) ? StoreResult::Success : StoreResult::Refused;
 }
 
 int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
     count = 0;
-    std::vector<uint8_t> data(kCountBuffer);
-    std::array<uint8_t, 255> key{};
-    uint16_t length = kCountBuffer;
     // Each count walks the key of the field it tests (all labels: the added time), so that
     // the engine finds the matching labels in that key's index instead of reading every one.
     const int8_t keyNumber = term ? term->keyNumber : 0;
-    int status =
-        Engine(recman::Op::GetFirst, data.data(), &length, key.data(), key.size(), keyNumber);
-    if (status == recman::Status::EndOfFile) {
-        return 0;
-    }
-    if (status != 0) {
-        return 1;
-    }
     ExtendedDescriptor descriptor;
     if (term) {
         descriptor.AddTerm(SL::IntegerType, term->offset, SL::Equal, SL::Last,
@@ -241,9 +207,11 @@ int CLabelFile::CountMatching(const CountTerm* term, int32_t& count) {
     descriptor.SetLimits(kRejectLimit, kCountRecords);
     // Every label is counted, however many there are: the reads of the whole walk at once.
     recman::WalkOptions options;
+    options.fromStart = true;
     options.countOnly = true;
     recman::WalkAnswer answer;
-    status = recman::WalkExtended(m_block, keyNumber, descriptor.Bytes(true), options, answer);
+    const int status =
+        recman::WalkExtended(m_block, keyNumber, descriptor.Bytes(true), options, answer);
     if (!IsAnswer(status)) {
         return 1;
     }

@@ -117,6 +117,12 @@ public:
         }
         WalkOptions options;
         options.needLastAnswer = [](const std::vector<WalkMatch>&) { return true; };
+        // From the first record, the walk may also be asked to start there on its own, from
+        // wherever the file stands (here: on a random record of another key).
+        if (start == 0 && m_rng() % 2 == 0) {
+            options.fromStart = true;
+            Start(m_second, static_cast<int8_t>((key + 1) % 4), static_cast<int>(m_rng() % 50));
+        }
         WalkAnswer answer;
         o.status = m_second.Walk(d, key, options, answer);
         for (const auto& match : answer.matches) {
@@ -129,7 +135,9 @@ public:
         // Counting alone gives the same number.
         WalkAnswer counted;
         options.countOnly = true;
-        EXPECT_EQ(Start(m_second, key, start), Status::Success);
+        if (!options.fromStart) {
+            EXPECT_EQ(Start(m_second, key, start), Status::Success);
+        }
         EXPECT_EQ(m_second.Walk(d, key, options, counted), o.status);
         EXPECT_EQ(counted.count, static_cast<int64_t>(o.ids.size()));
         EXPECT_TRUE(counted.matches.empty());
