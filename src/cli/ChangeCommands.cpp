@@ -4,6 +4,7 @@
 
 #include "store/LabelInsertion.h"
 #include "store/StoreMessages.h"
+#include "store/StoredLabel.h"
 
 #include <functional>
 
@@ -93,8 +94,11 @@ int ChangeEach(CliContext& context, CLabelFile& file, const std::vector<int32_t>
         }
         if (read != StoreResult::Success) {
             std::unique_ptr<CLabelHandle> unlocked;
+            // The spine on one line, as the list shows it.
             const std::string spine = file.ReadLabel(key, unlocked, false) == StoreResult::Success
-                                          ? ForList(unlocked->Record().Spine).toStdString()
+                                          ? ForList(StoredLabel::Flatten(unlocked->Record().Spine))
+                                                .trimmed()
+                                                .toStdString()
                                           : std::to_string(key);
             exit =
                 context.Fail(QString::fromStdString(StoreMessages::ForRead(read, spine, failure)));

@@ -27,7 +27,7 @@ inline constexpr std::string_view CouldNotCreate = "Error - couldn't create labe
 inline constexpr std::string_view CouldNotClose = "Error - couldn't close label file";
 inline constexpr std::string_view CouldNotDelete = "Error - couldn't delete label file";
 inline constexpr std::string_view ReadOnlyFile =
-    "The label file is read-only: you may look at its labels, not change them.";
+    "The label file is read-only.\nIts labels can be listed, shown and printed, not changed.";
 
 // `text` with its first %s replaced by `argument`.
 std::string Format(std::string_view text, std::string_view argument);

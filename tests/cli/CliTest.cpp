@@ -156,6 +156,10 @@ TEST_F(Cli, LabelsOpenElsewhereAreNotChanged) {
     const ProgramResult r = Run({"mark", file, key});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err, "Record \"HELD\" locked by another.\n");
+    // A spine of several lines is named on one, as the list shows it.
+    const std::string lines = Add({"--spine", "QA\\n76.73\\nC153"});
+    ASSERT_EQ(holder.ReadLabel(std::stoi(lines), handle, true), StoreResult::Success);
+    EXPECT_EQ(Run({"unmark", file, lines}).err, "Record \"QA 76.73 C153\" locked by another.\n");
     EXPECT_EQ(Json({"show", file, key}).object()["printStatus"], 0);
     // Reading is never blocked.
     EXPECT_EQ(Run({"list", file}).exit, 0);
