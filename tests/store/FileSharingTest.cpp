@@ -34,7 +34,7 @@ TEST_F(StoreTest, RecordLocksWorkBetweenTwoUsers) {
     }
     const int32_t key = Add("SHARED");
     ShareWithOtherUser(dir.Path(), path, 0666);
-    Peer other(true);
+    Peer other(true, PeerProgramFor(dir.Path()));
     ASSERT_EQ(other.Ask("open " + path), "0");
     ASSERT_EQ(other.Ask("lock " + Key(key)), "0");
     std::unique_ptr<CLabelHandle> handle;
@@ -53,6 +53,7 @@ TEST_F(StoreTest, AUserWhoMayOnlyReadCanReadButChangesNothing) {
         GTEST_SKIP() << "needs root to start a program as another user";
     }
     const int32_t key = Add("READ ONLY");
+    const std::string program = PeerProgramFor(dir.Path());
     // Two ways of being unable to write: the file itself, or a folder that takes no journal.
     struct Case {
         const char* what;
@@ -61,7 +62,7 @@ TEST_F(StoreTest, AUserWhoMayOnlyReadCanReadButChangesNothing) {
     for (const Case& c : cases) {
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.folderMode), 0);
         ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
-        Peer reader(true);
+        Peer reader(true, program);
         ASSERT_EQ(reader.Ask("open " + path), "0") << c.what;
         EXPECT_EQ(reader.Ask("count"), "1") << c.what;
         EXPECT_EQ(reader.Ask("read " + Key(key)), "0") << c.what;

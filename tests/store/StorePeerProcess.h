@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -18,13 +19,26 @@ inline bool CanActAsOtherUser() {
     return ::geteuid() == 0 && ::access("/usr/bin/setpriv", X_OK) == 0;
 }
 
+// A copy of the peer program in `folder` that the other user can start, wherever the build
+// lies (a build below a private home folder is out of that user's reach).
+inline std::string PeerProgramFor(const std::string& folder) {
+    const std::string copy = folder + "/store_peer";
+    std::filesystem::copy_file(STORE_PEER, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(
+        copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
+    return copy;
+}
+
 namespace {
 
 // A second program on the same label file, talked to through its standard input and output.
 class Peer {
 public:
-    // A program of this user, or with `otherUser` one of user nobody (see CanActAsOtherUser).
-    explicit Peer(bool otherUser = false) {
+    // A program of this user, or with `otherUser` one of user nobody (see CanActAsOtherUser),
+    // started from `program`.
+    explicit Peer(bool otherUser = false, const std::string& program = STORE_PEER) {
         int toChild[2], fromChild[2];
         EXPECT_EQ(pipe(toChild), 0);
         EXPECT_EQ(pipe(fromChild), 0);
@@ -39,7 +53,7 @@ public:
             const std::string id = std::to_string(kOtherUser);
             args = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
         }
-        args.push_back(STORE_PEER);
+        args.push_back(program);
         std::vector<char*> argv;
         for (auto& arg : args) {
             argv.push_back(arg.data());
