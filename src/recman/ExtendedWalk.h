@@ -16,7 +16,8 @@ struct WalkMatch {
 
 // What a walk asks for besides the matching records.
 struct WalkOptions {
-    // Only count the matches: `matches` stays empty and `count` holds their number.
+    // Only count the matches: `matches` stays empty and `count` holds their number, and the
+    // file's place on its key path is left as it was.
     bool countOnly = false;
     // Start at the first record of the key path, as after Get First, wherever the file stands.
     bool fromStart = false;

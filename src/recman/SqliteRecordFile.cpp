@@ -310,16 +310,13 @@ SqliteRecordFile::~SqliteRecordFile() {
 
 void SqliteRecordFile::BuildStatements() {
     m_sql.assign(m_spec.keys.size(), std::nullopt);
-    std::string columns = "data", values = "?1", sets = "data = ?1";
+    std::string columns = "data", values = "?1";
     for (size_t k = 0; k < m_spec.keys.size(); ++k) {
         const std::string n = std::to_string(k + 2);
         columns += ", " + Column(k);
         values += ", ?" + n;
-        sets += ", " + Column(k) + " = ?" + n;
     }
     m_insertSql = "INSERT INTO records(" + columns + ") VALUES(" + values + ")";
-    m_updateSql =
-        "UPDATE records SET " + sets + " WHERE pos = ?" + std::to_string(m_spec.keys.size() + 2);
 }
 
 // The statements of one key's path, made when the key is first walked: most opens use one key.
@@ -547,7 +544,7 @@ int SqliteRecordFile::Insert(std::span<const uint8_t> record, int keyNumber) {
     if (const int status = Begin(true)) {
         return status;
     }
-    const int status = Write(Statement(m_insertSql), record, 0);
+    const int status = Write(Statement(m_insertSql), record);
     if (status != Status::Success) {
         Rollback();
         return status;
@@ -562,9 +559,8 @@ int SqliteRecordFile::Insert(std::span<const uint8_t> record, int keyNumber) {
     return Status::Success;
 }
 
-// Binds the record and its keys to an insert or update and runs it.
-int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> record,
-                            int64_t position) {
+// Binds the record and its keys to the insert and runs it.
+int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> record) {
     if (!statement) {
         return MapError(sqlite3_errcode(m_db));
     }
@@ -578,15 +574,35 @@ int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> re
     for (size_t k = 0; k < keys.size(); ++k) {
         use.Bind(static_cast<int>(k + 2), keys[k]);
     }
-    if (position != 0) {
-        use.Bind(static_cast<int>(keys.size() + 2), position);
+    const int rc = use.Step();
+    return rc == SQLITE_DONE ? Status::Success : MapError(rc);
+}
+
+// Replaces the current record with `record`, writing only the keys whose value changes: an
+// index entry that stays as it is costs no page, and every page changed is one more to journal
+// and to sync.
+int SqliteRecordFile::WriteChanged(std::span<const uint8_t> record, std::span<const uint8_t> old) {
+    std::string sql = "UPDATE records SET data = ?1";
+    std::vector<std::string> keys;
+    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
+        std::string value = EncodeKey(m_spec.keys[k], record);
+        if (value != EncodeKey(m_spec.keys[k], old)) {
+            sql += ", " + Column(k) + " = ?" + std::to_string(keys.size() + 2);
+            keys.push_back(std::move(value));
+        }
     }
+    sql += " WHERE pos = ?" + std::to_string(keys.size() + 2);
+    StatementUse use(Statement(sql));
+    use.Bind(1, record);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        use.Bind(static_cast<int>(k + 2), keys[k]);
+    }
+    use.Bind(static_cast<int>(keys.size() + 2), m_position);
     const int rc = use.Step();
     if (rc != SQLITE_DONE) {
         return MapError(rc);
     }
-    return position != 0 && sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
-                                                       : Status::Success;
+    return sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning : Status::Success;
 }
 
 int SqliteRecordFile::Update(std::span<const uint8_t> record) {
@@ -604,11 +620,12 @@ int SqliteRecordFile::Update(std::span<const uint8_t> record) {
         return status;
     }
     int status = Begin(true);
+    std::vector<uint8_t> old;
     if (status == Status::Success) {
-        status = CheckUnmodifiableKeys(record);
+        status = CheckUnmodifiableKeys(record, old);
     }
     if (status == Status::Success) {
-        status = Write(Statement(m_updateSql), record, m_position);
+        status = WriteChanged(record, old);
     }
     status = status == Status::Success ? Commit() : (Rollback(), status);
     if (lockTaken) {
@@ -622,7 +639,8 @@ int SqliteRecordFile::Update(std::span<const uint8_t> record) {
 
 // Within a write transaction: 10 when `record` changes a key that may not change, 8 when the
 // current record is gone.
-int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record) {
+int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record,
+                                            std::vector<uint8_t>& stored) {
     StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
     use.Bind(1, m_position);
     const int rc = use.Step();
@@ -630,6 +648,10 @@ int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record) {
         return rc == SQLITE_DONE ? Status::InvalidPositioning : MapError(rc);
     }
     const auto old = use.Blob(0);
+    if (old.size() < m_spec.recordLength) {
+        return Status::IoError; // damage: no record of ours is shorter than its fixed part
+    }
+    stored.assign(old.begin(), old.end());
     for (const auto& key : m_spec.keys) {
         if (!key.IsModifiable() &&
             std::memcmp(old.data() + key.Offset(), record.data() + key.Offset(), key.length) != 0) {

@@ -76,8 +76,11 @@ private:
     int CheckRecordLength(std::span<const uint8_t> record) const;
     int ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
                 std::vector<uint8_t>& record);
-    int CheckUnmodifiableKeys(std::span<const uint8_t> record);
-    int Write(sqlite3_stmt* statement, std::span<const uint8_t> record, int64_t position);
+    // Within a write transaction: 10 when `record` changes a key that may not change, 8 when the
+    // current record is gone; `stored` gets the record as it stands.
+    int CheckUnmodifiableKeys(std::span<const uint8_t> record, std::vector<uint8_t>& stored);
+    int WriteChanged(std::span<const uint8_t> record, std::span<const uint8_t> old);
+    int Write(sqlite3_stmt* statement, std::span<const uint8_t> record);
     int ExecuteSimple(const char* sql);
     int Begin(bool write);
     int Commit();
@@ -114,7 +117,7 @@ private:
     };
     std::vector<std::optional<KeyStatements>> m_sql;
     const KeyStatements& Sql(int keyNumber);
-    std::string m_insertSql, m_updateSql;
+    std::string m_insertSql;
 
     int m_pathKey = -1;
     bool m_positioned = false; // there is a place on the key path to go on from

@@ -50,10 +50,15 @@ int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
     if (options.wholeRecords) {
         ExecuteSimple("PRAGMA mmap_size=1073741824");
     }
-    int status = Begin(false);
+    // One statement is a read of its own; a walk that runs several that must agree (finding
+    // its start, working out the last answer) runs them in one read transaction.
+    const bool oneRead = !options.fromStart || options.needLastAnswer;
+    int status = oneRead ? Begin(false) : Status::Success;
     if (status == Status::Success) {
         status = WalkInRead(keyNumber, request, options, answer);
-        Commit();
+        if (oneRead) {
+            Commit();
+        }
     }
     if (options.wholeRecords) {
         ExecuteSimple("PRAGMA mmap_size=0");
@@ -124,7 +129,7 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             return MapStep(rc);
         }
         answer.count = use.Int(0);
-        return FinishWalk(keyNumber, options.fromStart);
+        return Status::EndOfFile; // a count leaves the place as it was
     }
 
     // The candidates, with their walked key for the order and the gaps.
@@ -206,7 +211,7 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             return status;
         }
     }
-    return FinishWalk(keyNumber, options.fromStart);
+    return options.countOnly ? Status::EndOfFile : FinishWalk(keyNumber, options.fromStart);
 }
 
 // The number of records on the key path strictly between two places (none: the path's end),

@@ -48,6 +48,21 @@ TEST_F(StoreTest, InsertReadUpdateDelete) {
     EXPECT_EQ(read->Record().Title1, "New title");
     EXPECT_EQ(read->Record().PrintStatus, Marked);
     EXPECT_EQ(read->Record().Spine, "QA\r\n76");
+    // The keys that changed were written with it, and only those: every key agrees with its
+    // label, and searches on them find it.
+    std::vector<std::string> problems;
+    ASSERT_EQ(file.CheckFile(problems), R::Success);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    RetrievalCriteria byTitle;
+    byTitle.Title = "new";
+    int32_t count = 0;
+    std::vector<CLabelSummary> list;
+    std::unique_ptr<CLabelHandle> found;
+    ASSERT_EQ(file.Retrieve(byTitle, count, list, found, false), R::Success);
+    EXPECT_EQ(count, 1);
+    LabelCounts counts;
+    ASSERT_EQ(file.CountLabels(counts), R::Success);
+    EXPECT_EQ(counts.Marked, 1);
 
     // Held by this program: a second locking read is refused without touching the file.
     std::unique_ptr<CLabelHandle> again;
