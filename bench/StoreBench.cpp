@@ -242,7 +242,12 @@ int main(int argc, char** argv) {
         file.Create(ours);
         for (const auto& [key, label] : labels) {
             std::unique_ptr<CLabelHandle> handle;
-            file.InsertLabel(label, handle);
+            const StoreResult result = file.InsertLabel(label, handle);
+            if (result != StoreResult::Success) {
+                std::fprintf(stderr, "Label %d could not be added: %d\n", key,
+                             static_cast<int>(result));
+                return 1;
+            }
         }
         recman::SetDurableWrites(true);
         ::Clock::SetCurrent(nullptr);
@@ -311,7 +316,10 @@ int main(int argc, char** argv) {
     Report("read-lock-unlock one label", lockOurs, lockDirect, "SQLite: the read alone");
 
     std::unique_ptr<CLabelHandle> handle;
-    file.ReadLabel(key, handle, true);
+    if (file.ReadLabel(key, handle, true) != StoreResult::Success) {
+        std::fprintf(stderr, "Label %d could not be read.\n", key);
+        return 1;
+    }
     int copies = 1;
     const double updateOurs = Measure(21, [&] {
         handle->Record().Copies = 1 + (copies++ % 9);

@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,27 +159,17 @@ std::string SchemaSql(const FileSpec& spec) {
     return sql;
 }
 
-// Whether the file's schema is exactly the one we make for `spec`: no table, index, trigger or
-// view of anyone else's, none of ours changed.
-bool HasOurSchema(sqlite3* db, const FileSpec& spec) {
-    std::multiset<std::string> expected;
-    for (const auto& statement : SchemaStatements(spec)) {
-        expected.insert(statement);
+// The schema a file made for `spec` has: its statements in byte order, one a line, and how
+// many there are.
+std::pair<std::string, int64_t> OurSchema(const FileSpec& spec) {
+    std::vector<std::string> statements = SchemaStatements(spec);
+    statements.push_back("CREATE TABLE sqlite_sequence(name,seq)");
+    std::sort(statements.begin(), statements.end());
+    std::string joined;
+    for (const auto& statement : statements) {
+        joined += (joined.empty() ? "" : "\n") + statement;
     }
-    expected.insert("CREATE TABLE sqlite_sequence(name,seq)");
-    std::multiset<std::string> found;
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema", -1, &query, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(query);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
-        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-        found.insert(sql ? sql : "");
-    }
-    sqlite3_finalize(query);
-    return rc == SQLITE_DONE && found == expected;
+    return {joined, static_cast<int64_t>(statements.size())};
 }
 
 // Builds a new file at `path`, which must not exist yet.
@@ -397,9 +386,6 @@ int SqliteRecordFile::Connect() {
     if (const int status = ReadSpec()) {
         return status;
     }
-    if (!HasOurSchema(m_db, m_spec)) {
-        return Status::NotAnEngineFile;
-    }
     // The schema is exactly ours, so every statement we build compiles against it; one that
     // did not would fail its command with an error, never run (see StatementUse).
     m_statements = std::make_unique<StatementCache>(m_db);
@@ -411,17 +397,27 @@ int SqliteRecordFile::Connect() {
 // Reads the file specification kept in the file. 30 when there is none we can read; a damaged
 // file is not one we can work on, whatever its header says.
 int SqliteRecordFile::ReadSpec() {
+    // One statement reads the specification and the schema: the file must hold exactly the
+    // tables and indexes we make for that specification, no table, index, trigger or view of
+    // anyone else's and none of ours changed.
     sqlite3_stmt* query = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
-                                -1, &query, nullptr);
+    int rc = sqlite3_prepare_v2(
+        m_db,
+        "SELECT magic, version, spec, (SELECT count(*) FROM sqlite_schema), "
+        "(SELECT group_concat(sql, char(10)) FROM (SELECT sql FROM sqlite_schema ORDER BY sql)) "
+        "FROM recman_file WHERE id = 1",
+        -1, &query, nullptr);
     int status = Status::NotAnEngineFile;
     if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
         const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
         const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
         const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
+        const auto* schema = reinterpret_cast<const char*>(sqlite3_column_text(query, 4));
         if (magic && std::strcmp(magic, kMagic) == 0 &&
             sqlite3_column_int(query, 1) == kSchemaVersion &&
-            FileSpec::Parse({block, size}, m_spec) == Status::Success) {
+            FileSpec::Parse({block, size}, m_spec) == Status::Success && schema &&
+            OurSchema(m_spec) ==
+                std::pair<std::string, int64_t>(schema, sqlite3_column_int64(query, 3))) {
             status = Status::Success;
         }
     } else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_CANTOPEN ||

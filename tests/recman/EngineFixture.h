@@ -159,3 +159,38 @@ private:
     uint8_t m_key[255] = {};
     std::vector<uint8_t> m_data;
 };
+
+// Key values of the test layout as a term or key buffer takes them.
+inline std::string Int16Bytes(int16_t v) {
+    return std::string(reinterpret_cast<const char*>(&v), 2);
+}
+inline std::string Name8(const std::string& s) {
+    std::string v = s;
+    v.resize(8, '\0');
+    return v;
+}
+
+// Adds a random term on the name, group or code of the test layout, comparing with `text` (or
+// a group between -`groups` and `groups`), so that filters bound the keys in every way.
+template <class Random>
+void AddRandomTerm(Random& rng, recman::ExtendedDescriptor& d, const std::string& text,
+                   int16_t groups, recman::ExtendedDescriptor::Connector connector) {
+    using D = recman::ExtendedDescriptor;
+    const uint8_t ci = D::CaseInsensitive;
+    const uint8_t comparison = static_cast<uint8_t>(1 + rng() % 6);
+    switch (rng() % 4) {
+    case 0: // prefix-style bounds on the case-insensitive name, as retrieval uses them
+        d.AddTerm(D::ZStringType, 4, comparison | ci, connector, Name8(text));
+        break;
+    case 1:
+        d.AddTerm(0, 4, comparison | (rng() % 2 ? ci : 0), connector, Name8(text));
+        break;
+    case 2:
+        d.AddTerm(
+            D::IntegerType, 12, comparison, connector,
+            Int16Bytes(static_cast<int16_t>(static_cast<int>(rng() % (2 * groups + 1)) - groups)));
+        break;
+    default:
+        d.AddTerm(D::ZStringType, 14, comparison | (rng() % 2 ? ci : 0), connector, Name8(text));
+    }
+}

@@ -12,15 +12,6 @@ using D = ExtendedDescriptor;
 
 namespace {
 
-std::string Int16Bytes(int16_t v) {
-    return std::string(reinterpret_cast<const char*>(&v), 2);
-}
-std::string Name8(const std::string& s) {
-    std::string v = s;
-    v.resize(8, '\0');
-    return v;
-}
-
 // Ten rows, ids 1..10, in groups 0,0,0,0,1,2,0,0,1,2.
 class ExtendedRead : public ::testing::Test {
 protected:
@@ -210,7 +201,6 @@ TEST(ExtendedReadSkipping, AnswersAreThoseOfAFullWalk) {
         }
         return w;
     };
-    const uint8_t ci = D::CaseInsensitive;
     for (int round = 0; round < 200; ++round) {
         D d;
         d.SetLimits(static_cast<uint16_t>(rng() % 3 == 0 ? 0 : 1 + rng() % 60),
@@ -219,24 +209,7 @@ TEST(ExtendedReadSkipping, AnswersAreThoseOfAFullWalk) {
         const int8_t key = static_cast<int8_t>(1 + rng() % 3);
         const int terms = 1 + rng() % 3;
         for (int t = 0; t < terms; ++t) {
-            const uint8_t comparison = static_cast<uint8_t>(1 + rng() % 6);
-            const auto connector = t + 1 == terms ? D::Last : D::And;
-            const std::string text = someText();
-            switch (rng() % 4) {
-            case 0: // prefix-style bounds on the case-insensitive name, as retrieval uses them
-                d.AddTerm(D::ZStringType, 4, comparison | ci, connector, Name8(text));
-                break;
-            case 1:
-                d.AddTerm(0, 4, comparison | (rng() % 2 ? ci : 0), connector, Name8(text));
-                break;
-            case 2:
-                d.AddTerm(D::IntegerType, 12, comparison, connector,
-                          Int16Bytes(static_cast<int16_t>(rng() % 7 - 3)));
-                break;
-            default:
-                d.AddTerm(D::ZStringType, 14, comparison | (rng() % 2 ? ci : 0), connector,
-                          Name8(text));
-            }
+            AddRandomTerm(rng, d, someText(), 3, t + 1 == terms ? D::Last : D::And);
         }
         SqliteRecordFile::SetIndexSkipping(false);
         const Walk full = walk(d, key);

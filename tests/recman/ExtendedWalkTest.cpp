@@ -15,15 +15,6 @@ using D = ExtendedDescriptor;
 
 namespace {
 
-std::string Int16Bytes(int16_t v) {
-    return std::string(reinterpret_cast<const char*>(&v), 2);
-}
-std::string Name8(const std::string& s) {
-    std::string v = s;
-    v.resize(8, '\0');
-    return v;
-}
-
 struct Outcome {
     std::vector<int32_t> ids;
     int status = 0;
@@ -159,27 +150,10 @@ D RandomDescriptor(std::mt19937& rng, WalkFile& file) {
     d.SetLimits(static_cast<uint16_t>(rng() % 4 == 0 ? 0 : 1 + rng() % (rng() % 2 ? 6 : 40)),
                 static_cast<uint16_t>(1 + rng() % 6));
     d.AddField(4, 0);
-    const uint8_t ci = D::CaseInsensitive;
     const int terms = static_cast<int>(rng() % 4); // none at all too
     for (int t = 0; t < terms; ++t) {
-        const uint8_t comparison = static_cast<uint8_t>(1 + rng() % 6);
         const auto connector = t + 1 == terms ? D::Last : (rng() % 4 == 0 ? D::Or : D::And);
-        const std::string text = file.SomeText();
-        switch (rng() % 4) {
-        case 0: // prefix-style bounds on the case-insensitive name, as retrieval uses them
-            d.AddTerm(D::ZStringType, 4, comparison | ci, connector, Name8(text));
-            break;
-        case 1:
-            d.AddTerm(0, 4, comparison | (rng() % 2 ? ci : 0), connector, Name8(text));
-            break;
-        case 2:
-            d.AddTerm(D::IntegerType, 12, comparison, connector,
-                      Int16Bytes(static_cast<int16_t>(rng() % 5 - 2)));
-            break;
-        default:
-            d.AddTerm(D::ZStringType, 14, comparison | (rng() % 2 ? ci : 0), connector,
-                      Name8(text));
-        }
+        AddRandomTerm(rng, d, file.SomeText(), 2, connector);
     }
     return d;
 }

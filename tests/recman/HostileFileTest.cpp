@@ -43,18 +43,23 @@ const Change kChanges[] = {
     {"write-ahead log mode", "PRAGMA journal_mode=WAL"},
 };
 
+// A file of ours at `path` with rows 1 to `rows`.
+void MakeFile(const std::string& path, int rows) {
+    EngineFile f;
+    ASSERT_EQ(f.Create(path), Status::Success);
+    ASSERT_EQ(f.Open(path), Status::Success);
+    for (int id = 1; id <= rows; ++id) {
+        ASSERT_EQ(f.Insert({id, "n", 0, "", "note"}), Status::Success);
+    }
+}
+
 } // namespace
 
 TEST(HostileFiles, ChangedInsidesAreNotOursAndStayUntouched) {
     for (const Change& change : kChanges) {
         TempDir dir;
         const std::string path = dir.File("changed.dat");
-        {
-            EngineFile f;
-            ASSERT_EQ(f.Create(path), Status::Success);
-            ASSERT_EQ(f.Open(path), Status::Success);
-            ASSERT_EQ(f.Insert({1, "a", 0, "", "note"}), Status::Success);
-        }
+        MakeFile(path, 1);
         RunSql(path, change.sql);
         const std::string before = ReadWholeFile(path);
         EngineFile f;
@@ -66,13 +71,7 @@ TEST(HostileFiles, ChangedInsidesAreNotOursAndStayUntouched) {
 TEST(HostileFiles, ARecordShorterThanItsFixedPartIsDamageNotAnEmptyRecord) {
     TempDir dir;
     const std::string path = dir.File("short.dat");
-    {
-        EngineFile f;
-        ASSERT_EQ(f.Create(path), Status::Success);
-        ASSERT_EQ(f.Open(path), Status::Success);
-        ASSERT_EQ(f.Insert({1, "a", 0, "", ""}), Status::Success);
-        ASSERT_EQ(f.Insert({2, "b", 0, "", ""}), Status::Success);
-    }
+    MakeFile(path, 2);
     RunSql(path, "UPDATE records SET data = x'0200' WHERE pos = 2");
     EngineFile f;
     ASSERT_EQ(f.Open(path), Status::Success);
