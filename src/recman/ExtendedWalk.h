@@ -26,9 +26,10 @@ struct WalkOptions {
     // When set, each match is handed here, in order, instead of being kept in the answer, so a
     // walk over a large file holds one record at a time (when its order comes from an index).
     std::function<void(WalkMatch&&)> onMatch;
-    // Asked once the matches are known, in the same read: whether the caller needs to know if
-    // the last answer of the call-by-call walk held the last match alone. Not asked: false.
-    std::function<bool(const std::vector<WalkMatch>&)> needLastAnswer;
+    // Asked once every match has been handed out, in the same read: whether the caller needs to
+    // know if the last answer of the call-by-call walk held the last match alone. Not set or
+    // answered no: false.
+    std::function<bool()> needLastAnswer;
 };
 
 // What the calls "UC", then "EG" until the end of the file, answer together.

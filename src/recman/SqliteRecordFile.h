@@ -95,7 +95,8 @@ private:
     // A record's place on a key path: its encoded key and position.
     using Place = std::pair<std::string, int64_t>;
     // `start`: the record the walk began with; none for a walk from the path's beginning.
-    int LastAnswerFact(int keyNumber, const ExtendedRequest& request,
+    // `places`: those of all `matches`, or of the first and the last when `contiguous`.
+    int LastAnswerFact(int keyNumber, const ExtendedRequest& request, int64_t matches,
                        const std::vector<Place>& places, const Place* start, bool contiguous,
                        bool& fact);
     int CountBetween(int keyNumber, const Place* lower, const Place* upper, int64_t cap,

@@ -133,15 +133,35 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
     }
 
     // The candidates, with their walked key for the order and the gaps.
+    // The places of the matches, as far as the last-answer fact may need them: all of them,
+    // or only the first and the last when the matches are one unbroken run of the key path.
+    const bool contiguous = rangeKey == keyNumber && decided;
+    const bool keepPlaces = static_cast<bool>(options.needLastAnswer);
+    std::vector<Place> places;
+    auto placed = [&](const std::string& key, int64_t position) {
+        if (contiguous && places.size() == 2) {
+            places.back() = {key, position};
+        } else {
+            places.emplace_back(key, position);
+        }
+    };
+    auto deliver = [&](int64_t position, std::string&& bytes) {
+        ++answer.count;
+        if (options.onMatch) {
+            options.onMatch({static_cast<uint32_t>(position), std::move(bytes)});
+        } else if (!options.countOnly) {
+            answer.matches.push_back({static_cast<uint32_t>(position), std::move(bytes)});
+        }
+    };
+    // Matches that come in the walked key's order go out as they are read; the others are
+    // gathered and put in that order first.
     struct Candidate {
         std::string key;
         int64_t position;
         std::string bytes;
     };
-    std::vector<Candidate> found;
+    std::vector<Candidate> gathered;
     const bool inOrder = rangeKey < 0 || rangeKey == keyNumber;
-    // Matches that come in order go straight to a caller who takes them one by one.
-    const bool handOver = inOrder && options.onMatch && !options.countOnly;
     {
         const bool needData =
             !decided || (!options.countOnly && !request.fields.empty()) || options.wholeRecords;
@@ -161,52 +181,41 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             if (!decided && !request.Accepts(data)) {
                 continue;
             }
-            Candidate c{handOver ? std::string() : use.BlobString(2), use.Int(0), {}};
-            if (!options.countOnly) {
-                if (options.wholeRecords) {
-                    c.bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
-                } else {
-                    request.Extract(data, c.bytes);
-                }
+            std::string bytes;
+            if (options.wholeRecords) {
+                bytes.assign(reinterpret_cast<const char*>(data.data()), data.size());
+            } else if (!options.countOnly) {
+                request.Extract(data, bytes);
             }
-            if (handOver) {
-                ++answer.count;
-                options.onMatch({static_cast<uint32_t>(c.position), std::move(c.bytes)});
+            if (!inOrder) {
+                gathered.push_back({use.BlobString(2), use.Int(0), std::move(bytes)});
                 continue;
             }
-            found.push_back(std::move(c));
+            if (keepPlaces) {
+                placed(use.BlobString(2), use.Int(0));
+            }
+            deliver(use.Int(0), std::move(bytes));
         }
         if (rc != SQLITE_DONE) {
             return MapStep(rc);
         }
-        if (!inOrder) {
-            std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-                return a.key != b.key ? a.key < b.key : a.position < b.position;
-            });
+    }
+    if (!inOrder) {
+        std::sort(gathered.begin(), gathered.end(), [](const Candidate& a, const Candidate& b) {
+            return a.key != b.key ? a.key < b.key : a.position < b.position;
+        });
+        for (auto& c : gathered) {
+            if (keepPlaces) {
+                placed(c.key, c.position);
+            }
+            deliver(c.position, std::move(c.bytes));
         }
     }
-    if (handOver) {
-        return FinishWalk(keyNumber, options.fromStart);
-    }
-    answer.count = static_cast<int64_t>(found.size());
-    for (auto& c : found) {
-        if (options.onMatch) {
-            options.onMatch({static_cast<uint32_t>(c.position), std::move(c.bytes)});
-        } else if (!options.countOnly) {
-            answer.matches.push_back({static_cast<uint32_t>(c.position), std::move(c.bytes)});
-        }
-    }
-    if (!found.empty() && options.needLastAnswer && options.needLastAnswer(answer.matches)) {
-        std::vector<Place> places;
-        places.reserve(found.size());
-        for (const auto& c : found) {
-            places.emplace_back(c.key, c.position);
-        }
-        const bool contiguous = rangeKey == keyNumber && decided;
+    if (answer.count > 0 && keepPlaces && options.needLastAnswer()) {
         const Place start{m_key, m_position};
-        const int status =
-            LastAnswerFact(keyNumber, request, places, options.fromStart ? nullptr : &start,
-                           contiguous, answer.lastAnswerHeldLastMatchAlone);
+        const int status = LastAnswerFact(keyNumber, request, answer.count, places,
+                                          options.fromStart ? nullptr : &start, contiguous,
+                                          answer.lastAnswerHeldLastMatchAlone);
         if (status != Status::Success) {
             return status;
         }
@@ -281,12 +290,12 @@ int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Plac
 
 // Counts the records of the key path around the matches, as far as the answer needs them, and
 // plays the call-by-call walk over them.
-int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request,
+int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request, int64_t matches,
                                      const std::vector<Place>& places, const Place* start,
                                      bool contiguous, bool& fact) {
     fact = false;
     const uint16_t rejectLimit = request.rejectLimit;
-    std::vector<int64_t> gaps(places.size() + 1, 0);
+    std::vector<int64_t> gaps(static_cast<size_t>(matches) + 1, 0);
     if (rejectLimit != 0) {
         // After the last match only whether a reject limit's worth follows matters: the call
         // that holds the last match then ends before the end of the file.

@@ -129,28 +129,39 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
     auto passes = [&](const CLabelSummary& s) {
         return !checkStatus || PassesStatusCheck(criteria, s.EditStatus, s.PrintStatus);
     };
-    // The batch reads of the whole walk, answered at once. Only the single-match case looks at
-    // how the reads would have split the matches: the last read held the one match that counts.
+    // The batch reads of the whole walk, answered at once, each match listed as it comes. Only
+    // the single-match case looks at how the reads would have split the matches: the last read
+    // held the one match that counts, and none before it passed.
+    size_t passedBefore = 0;
+    std::string last; // the fixed part of the last match
+    bool lastPassed = false;
     recman::WalkOptions options;
     options.fromStart = true; // as after Get First on the order's key
-    options.needLastAnswer = [&](const std::vector<recman::WalkMatch>& matches) {
-        return std::none_of(matches.begin(), matches.end() - 1, [&](const recman::WalkMatch& m) {
-            return passes(SummaryOf(AsBytes(m.bytes)));
-        });
+    options.onMatch = [&](recman::WalkMatch&& match) {
+        passedBefore += lastPassed;
+        last = std::move(match.bytes);
+        CLabelSummary summary = SummaryOf(AsBytes(last));
+        lastPassed = passes(summary);
+        if (lastPassed) {
+            list.push_back(std::move(summary));
+        }
     };
+    options.needLastAnswer = [&] { return passedBefore == 0; };
     recman::WalkAnswer answer;
     const std::vector<uint8_t> descriptor = RetrievalDescriptor(criteria).Bytes(true);
     const int status = recman::WalkExtended(m_block, keyNumber, descriptor, options, answer);
     if (!IsAnswer(status)) {
+        list.clear();
         return StoreResult::Refused;
     }
     if (answer.lastAnswerHeldLastMatchAlone) {
-        const CLabelSummary only = SummaryOf(AsBytes(answer.matches.back().bytes));
+        list.clear();
         count = 1;
-        if (!passes(only)) {
+        if (!lastPassed) {
             count = 0;
             return StoreResult::Success;
         }
+        const CLabelSummary only = SummaryOf(AsBytes(last));
         const StoreResult result = ReadLabel(only.Key, handle, lock);
         if ((result == StoreResult::LockedByAnother || result == StoreResult::LockedByYou) &&
             notice) {
@@ -159,13 +170,6 @@ StoreResult CLabelFile::Retrieve(const RetrievalCriteria& criteria, int32_t& cou
             count = 0;
         }
         return result;
-    }
-    list.reserve(answer.matches.size());
-    for (const auto& match : answer.matches) {
-        CLabelSummary summary = SummaryOf(AsBytes(match.bytes));
-        if (passes(summary)) {
-            list.push_back(std::move(summary));
-        }
     }
     count = static_cast<int32_t>(list.size());
     return StoreResult::Success;

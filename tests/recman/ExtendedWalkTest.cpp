@@ -107,7 +107,7 @@ public:
             return o;
         }
         WalkOptions options;
-        options.needLastAnswer = [](const std::vector<WalkMatch>&) { return true; };
+        options.needLastAnswer = [] { return true; };
         // From the first record, the walk may also be asked to start there on its own, from
         // wherever the file stands (here: on a random record of another key).
         if (start == 0 && m_rng() % 2 == 0) {
