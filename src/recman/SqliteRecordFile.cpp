@@ -159,17 +159,23 @@ std::string SchemaSql(const FileSpec& spec) {
     return sql;
 }
 
-// The schema a file made for `spec` has: its statements in byte order, one a line, and how
-// many there are.
-std::pair<std::string, int64_t> OurSchema(const FileSpec& spec) {
-    std::vector<std::string> statements = SchemaStatements(spec);
-    statements.push_back("CREATE TABLE sqlite_sequence(name,seq)");
-    std::sort(statements.begin(), statements.end());
-    std::string joined;
-    for (const auto& statement : statements) {
-        joined += (joined.empty() ? "" : "\n") + statement;
+// Whether the file's schema is exactly the one we make for `spec`: no table, index, trigger or
+// view of anyone else's, none of ours changed.
+bool HasOurSchema(sqlite3* db, const FileSpec& spec) {
+    std::vector<std::string> expected = SchemaStatements(spec);
+    expected.push_back("CREATE TABLE sqlite_sequence(name,seq)");
+    std::vector<std::string> found;
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema", -1, &query, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        found.emplace_back(sql ? sql : "");
+        rc = SQLITE_OK;
     }
-    return {joined, static_cast<int64_t>(statements.size())};
+    sqlite3_finalize(query);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    return rc == SQLITE_DONE && found == expected;
 }
 
 // Builds a new file at `path`, which must not exist yet.
@@ -394,30 +400,22 @@ int SqliteRecordFile::Connect() {
     return rc == SQLITE_OK ? Status::Success : MapError(rc);
 }
 
-// Reads the file specification kept in the file. 30 when there is none we can read; a damaged
-// file is not one we can work on, whatever its header says.
+// Reads the file specification kept in the file and makes sure the file holds exactly the
+// tables and indexes we make for it. 30 when it does not; a damaged file is not one we can work
+// on, whatever its header says.
 int SqliteRecordFile::ReadSpec() {
-    // One statement reads the specification and the schema: the file must hold exactly the
-    // tables and indexes we make for that specification, no table, index, trigger or view of
-    // anyone else's and none of ours changed.
     sqlite3_stmt* query = nullptr;
-    int rc = sqlite3_prepare_v2(
-        m_db,
-        "SELECT magic, version, spec, (SELECT count(*) FROM sqlite_schema), "
-        "(SELECT group_concat(sql, char(10)) FROM (SELECT sql FROM sqlite_schema ORDER BY sql)) "
-        "FROM recman_file WHERE id = 1",
-        -1, &query, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
+                                -1, &query, nullptr);
     int status = Status::NotAnEngineFile;
     if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
         const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
         const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
         const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
-        const auto* schema = reinterpret_cast<const char*>(sqlite3_column_text(query, 4));
         if (magic && std::strcmp(magic, kMagic) == 0 &&
             sqlite3_column_int(query, 1) == kSchemaVersion &&
-            FileSpec::Parse({block, size}, m_spec) == Status::Success && schema &&
-            OurSchema(m_spec) ==
-                std::pair<std::string, int64_t>(schema, sqlite3_column_int64(query, 3))) {
+            FileSpec::Parse({block, size}, m_spec) == Status::Success &&
+            HasOurSchema(m_db, m_spec)) {
             status = Status::Success;
         }
     } else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_CANTOPEN ||
