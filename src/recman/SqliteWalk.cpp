@@ -134,8 +134,9 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
 
     // The candidates, with their walked key for the order and the gaps.
     // The places of the matches, as far as the last-answer fact may need them: all of them,
-    // or only the first and the last when the matches are one unbroken run of the key path.
-    const bool contiguous = rangeKey == keyNumber && decided;
+    // or only the first and the last when the matches are one unbroken run of the key path (a
+    // range of it that decides the filter, or the whole path when there is no filter).
+    const bool contiguous = decided && (rangeKey == keyNumber || rangeKey < 0);
     const bool keepPlaces = static_cast<bool>(options.needLastAnswer);
     std::vector<Place> places;
     auto placed = [&](const std::string& key, int64_t position) {
