@@ -28,7 +28,10 @@ std::vector<std::string> SplitLines(std::string_view text, size_t maxLines) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size() && lines.size() < maxLines) {
-        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const auto breakAt =
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                         [](char c) { return c == '\r' || c == '\n'; });
+        const auto end = static_cast<size_t>(breakAt - text.begin());
         lines.emplace_back(text.substr(start, end - start));
         start = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }

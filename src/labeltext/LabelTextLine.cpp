@@ -1,5 +1,6 @@
 #include "LabelTextLine.h"
 
+#include <algorithm>
 #include <locale>
 
 namespace labeltext {
@@ -35,7 +36,12 @@ void TrimTrailingWhiteSpaceInPlace(std::string& text) {
 
 std::string PrepareLine(std::string_view rawLine) {
     const std::string_view kept = rawLine.substr(0, kLongestLine);
-    return std::string(TrimTrailingWhiteSpace(kept.substr(0, kept.find_first_of(kLineCutBytes))));
+    // One pass over the line (find_first_of would search the cut bytes once per character).
+    const auto cut = std::find_if(kept.begin(), kept.end(), [](char c) {
+        return kLineCutBytes.find(c) != std::string_view::npos;
+    });
+    return std::string(
+        TrimTrailingWhiteSpace(kept.substr(0, static_cast<size_t>(cut - kept.begin()))));
 }
 
 std::string_view SpineText(std::string_view line) {
