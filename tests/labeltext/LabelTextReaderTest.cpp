@@ -240,17 +240,17 @@ TEST(ReadImportLabel, TwelveBlankLinesAreALabelWithNothingInIt) {
     EXPECT_EQ(record, LabelRecord{});
 }
 
-// A stream whose storage fails after `good` bytes, as a disk or network share may.
-class FailingBuffer : public std::streambuf {
-public:
-    FailingBuffer(std::string text, size_t good) : m_text(std::move(text)), m_good(good) {}
-
+// A stream buffer that can be rewound to its start, as a file can, and sought nowhere else;
+// a rewind calls Restart.
+class RewindableBuffer : public std::streambuf {
 protected:
+    virtual void Restart() = 0;
+
     pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
         if (pos != pos_type(0)) {
             return pos_type(off_type(-1));
         }
-        m_pos = 0;
+        Restart();
         setg(nullptr, nullptr, nullptr);
         return pos;
     }
@@ -259,6 +259,15 @@ protected:
                      std::ios_base::openmode mode) override {
         return dir == std::ios_base::beg ? seekpos(pos_type(off), mode) : pos_type(off_type(-1));
     }
+};
+
+// A stream whose storage fails after `good` bytes, as a disk or network share may.
+class FailingBuffer : public RewindableBuffer {
+public:
+    FailingBuffer(std::string text, size_t good) : m_text(std::move(text)), m_good(good) {}
+
+protected:
+    void Restart() override { m_pos = 0; }
 
     int_type underflow() override {
         if (m_pos >= m_good) {
@@ -303,7 +312,7 @@ TEST(ReadImportLabel, ReadErrorBeforeAnyLine) {
 // An input made on demand from pieces, each a text given a number of times (kEndless: for
 // ever), so that lines of many megabytes and inputs that never end can be read without
 // being held anywhere. It can be rewound to its start, as a file can.
-class GeneratedInput : public std::streambuf {
+class GeneratedInput : public RewindableBuffer {
 public:
     static constexpr uint64_t kEndless = std::numeric_limits<uint64_t>::max();
 
@@ -321,19 +330,9 @@ public:
     uint64_t Handed() const { return m_handed; }
 
 protected:
-    pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
-        if (pos != pos_type(0)) {
-            return pos_type(off_type(-1));
-        }
+    void Restart() override {
         m_piece = 0;
         m_done = 0;
-        setg(nullptr, nullptr, nullptr);
-        return pos;
-    }
-
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
-                     std::ios_base::openmode mode) override {
-        return dir == std::ios_base::beg ? seekpos(pos_type(off), mode) : pos_type(off_type(-1));
     }
 
     int_type underflow() override {

@@ -46,24 +46,29 @@ TEST(CListRowTest, CellsAndLinesGrowOneAtATime) {
     EXPECT_EQ(row.GetCellText(1, 1), "");
 }
 
-TEST(CListRowTest, StoredTextIsShownThroughTheDisplayCode) {
-    CListRow row;
+namespace {
+
+// A row whose first cell holds "Café" as stored library text (ALA acute before the e).
+void SetStoredCafe(CListRow& row) {
     ASSERT_TRUE(row.SetCellText(0, 0,
                                 "Caf\xE2"
                                 "e",
                                 false));
     EXPECT_EQ(row.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
+}
+
+} // namespace
+
+TEST(CListRowTest, StoredTextIsShownThroughTheDisplayCode) {
+    CListRow row;
+    SetStoredCafe(row);
     ASSERT_TRUE(row.SetCellText(0, 1, "   ", false));
     EXPECT_TRUE(row.GetCellText(0, 1).isEmpty());
 }
 
 TEST(CListRowTest, ACellSetAgainShowsItsNewText) {
     CListRow row;
-    ASSERT_TRUE(row.SetCellText(0, 0,
-                                "Caf\xE2"
-                                "e",
-                                false));
-    EXPECT_EQ(row.GetCellText(0, 0), QString::fromUtf8("Caf\u00E9"));
+    SetStoredCafe(row);
     const CListRow before = row;
     ASSERT_TRUE(row.SetCellText(0, 0, " Tea\t", true));
     EXPECT_EQ(row.GetCellText(0, 0), "Tea");
