@@ -81,7 +81,10 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         }
         fromFirst = rc == SQLITE_DONE || (use.Int(0) == m_position && use.BlobString(2) == m_key);
     }
-    std::string where = fromFirst ? " WHERE 1" : " WHERE " + PathCondition(keyNumber, ">=", 1, 2);
+    std::vector<std::string> conditions;
+    if (!fromFirst) {
+        conditions.push_back(PathCondition(keyNumber, ">=", 1, 2));
+    }
     int rangeKey = -1;
     KeyBounds bounds = request.BoundsFor(m_spec.keys[keyNumber]);
     if (bounds.lower || bounds.upper) {
@@ -99,16 +102,17 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
     if (rangeKey >= 0) {
         const std::string c = Column(static_cast<size_t>(rangeKey));
         if (bounds.lower) {
-            where += " AND " + c + (bounds.lowerExclusive ? " > ?3" : " >= ?3");
+            conditions.push_back(c + (bounds.lowerExclusive ? " > ?3" : " >= ?3"));
         }
         if (bounds.upper) {
-            where += " AND " + c + (bounds.upperExclusive ? " < ?4" : " <= ?4");
+            conditions.push_back(c + (bounds.upperExclusive ? " < ?4" : " <= ?4"));
         }
     }
-    const bool decided = rangeKey >= 0 ? bounds.decideFilter : request.terms.empty();
-    if (where == " WHERE 1") {
-        where.clear();
+    std::string where;
+    for (const std::string& condition : conditions) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
     }
+    const bool decided = rangeKey >= 0 ? bounds.decideFilter : request.terms.empty();
     auto bind = [&](StatementUse& use) {
         if (!fromFirst) {
             use.Bind(1, m_key).Bind(2, m_position);
@@ -132,7 +136,6 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         return Status::EndOfFile; // a count leaves the place as it was
     }
 
-    // The candidates, with their walked key for the order and the gaps.
     // The places of the matches, as far as the last-answer fact may need them: all of them,
     // or only the first and the last when the matches are one unbroken run of the key path (a
     // range of it that decides the filter, or the whole path when there is no filter).
