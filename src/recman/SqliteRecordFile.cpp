@@ -104,21 +104,15 @@ int Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-int ApplyConnectionSettings(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A label file is a document that is copied and carried around: everything lives in the
-    // one file (rollback journal, the default mode, which the header check holds every file
-    // to), and a commit is on the disk, folder entry of the journal included, before it is
-    // reported.
+// What a connection that writes needs: a label file is a document that is copied and carried
+// around, so everything lives in the one file (rollback journal, the default mode, which the
+// header check holds every file to), and a commit is on the disk, folder entry of the journal
+// included, before it is reported.
+// `pageLimit`: the test seam's limit as it stood when the file was opened; 0 for none.
+int ApplyWriteSettings(sqlite3* db, unsigned pageLimit) {
     int rc = Exec(db, g_durableWrites ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=OFF");
-    // Batch reads walk a key's order, which visits the records' pages out of order: keep the
-    // pages mapped and cached between calls (the cache is dropped when another connection
-    // changes the file).
-    if (rc == SQLITE_OK) {
-        rc = Exec(db, "PRAGMA cache_size=-65536");
-    }
-    if (rc == SQLITE_OK && g_pageLimit != 0) {
-        rc = Exec(db, "PRAGMA max_page_count=" + std::to_string(g_pageLimit));
+    if (rc == SQLITE_OK && pageLimit != 0) {
+        rc = Exec(db, "PRAGMA max_page_count=" + std::to_string(pageLimit));
     }
     return rc;
 }
@@ -184,7 +178,8 @@ int BuildFile(const std::string& path, const FileSpec& spec) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-        rc = ApplyConnectionSettings(db);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = ApplyWriteSettings(db, g_pageLimit);
     }
     if (rc == SQLITE_OK) {
         rc = Exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId) +
@@ -396,8 +391,22 @@ int SqliteRecordFile::Connect() {
     // did not would fail its command with an error, never run (see StatementUse).
     m_statements = std::make_unique<StatementCache>(m_db);
     BuildStatements();
-    const int rc = ApplyConnectionSettings(m_db);
-    return rc == SQLITE_OK ? Status::Success : MapError(rc);
+    m_pageLimit = g_pageLimit;
+    // The settings for writes and for batch reads are made when they are first needed: an open
+    // that only counts or shows a label needs neither.
+    return Status::Success;
+}
+
+int SqliteRecordFile::PrepareForBatchReads() {
+    if (m_batchReadsPrepared) {
+        return Status::Success;
+    }
+    // Batch reads walk a key's order, which visits the records' pages out of order: keep the
+    // pages cached between calls (the cache is dropped when another connection changes the
+    // file).
+    const int status = ExecuteSimple("PRAGMA cache_size=-65536");
+    m_batchReadsPrepared = status == Status::Success;
+    return status;
 }
 
 // Reads the file specification kept in the file and makes sure the file holds exactly the
@@ -493,6 +502,12 @@ int SqliteRecordFile::ExecuteSimple(const char* sql) {
 }
 
 int SqliteRecordFile::Begin(bool write) {
+    if (write && !m_writesPrepared) {
+        if (const int rc = ApplyWriteSettings(m_db, m_pageLimit); rc != SQLITE_OK) {
+            return MapError(rc);
+        }
+        m_writesPrepared = true;
+    }
     return ExecuteSimple(write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
@@ -766,6 +781,7 @@ int SqliteRecordFile::GetNextExtended(int keyNumber, const ExtendedRequest& requ
     if (keyNumber != m_pathKey) {
         return Status::DifferentKeyNumber;
     }
+    PrepareForBatchReads();
     answer.assign(2, '\0');
     Scan scan{request, answer};
     const KeyBounds bounds =

@@ -82,7 +82,9 @@ private:
     int WriteChanged(std::span<const uint8_t> record, std::span<const uint8_t> old);
     int Write(sqlite3_stmt* statement, std::span<const uint8_t> record);
     int ExecuteSimple(const char* sql);
+    // A read or write transaction; the first write one applies the settings for writes.
     int Begin(bool write);
+    int PrepareForBatchReads();
     int Commit();
     void Rollback();
     void SetCurrent(int keyNumber, int64_t position, std::string key);
@@ -120,6 +122,9 @@ private:
     const KeyStatements& Sql(int keyNumber);
     std::string m_insertSql;
 
+    bool m_writesPrepared = false;
+    unsigned m_pageLimit = 0; // the test seam's page limit when the file was opened
+    bool m_batchReadsPrepared = false;
     int m_pathKey = -1;
     bool m_positioned = false; // there is a place on the key path to go on from
     bool m_hasCurrent = false; // ... and it is a record that still exists

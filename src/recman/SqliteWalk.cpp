@@ -45,6 +45,9 @@ int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
         return Status::DifferentKeyNumber;
     }
     answer = WalkAnswer{};
+    if (!options.countOnly) {
+        PrepareForBatchReads();
+    }
     // Reading every record whole goes faster from a memory map; opening one costs more than a
     // small read gains, so the map lasts only for the walk.
     if (options.wholeRecords) {
