@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/LabelRecord.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,6 +11,7 @@
 
 class QPrinter;
 class QWidget;
+struct PrintedSet;
 
 // The label printer: lays label sets out on sheet or continuous stock (LabelGeometry) and
 // prints them to a CUPS printer, into a PDF file (an output file whose name ends in ".pdf")
@@ -53,10 +56,31 @@ public:
     // Stops the job: the running PrintLabel returns Cancelled after the set it is drawing.
     void AbortJob();
 
-    // How many label sets the job has drawn so far.
+    // How many label sets the job has drawn so far (the last job's, once it has ended).
     int SetsPrinted() const;
+
+signals:
+    // A label set has been drawn; `setsPrinted` counts the job's sets so far. Sent before the
+    // event loop runs, so a queued receiver may call AbortJob in time for the next set.
+    void SetDrawn(int setsPrinted);
 
 private:
     struct Job;
+    bool StartJob(QPrinter* printer);
+    bool StartPainting();
+    void PlaceNextSet(LabelFormat format, double& x, double& y);
+    void DrawSet(const PrintedSet& set, double x, double y);
+    bool WriteSet(const PrintedSet& set);
+
+    QString m_destination;
+    bool m_toFile = false;
+    QString m_face;
+    bool m_bold = false;
+    int16_t m_pointSize = 12;
+    LabelFormat m_format = LabelFormat::SL4;
+    bool m_sheet = true;
+    int16_t m_top = 0, m_left = 0;
+    int m_startColumn = 1, m_startRow = 1;
+    int m_setsPrinted = 0;
     std::unique_ptr<Job> m_job;
 };
