@@ -83,10 +83,18 @@ LabelRecord PrintedSet::ToRecord() const {
     const auto author = static_cast<size_t>(info.authorLines);
     std::string* fields[2][3] = {{&record.Pocket1Head, &record.Author1, &record.Title1},
                                  {&record.Pocket2Head, &record.Author2, &record.Title2}};
+    // The author's last line may be the title's first: as on import, a line that starts
+    // with a blank (or is empty) continues the author.
+    const size_t shared = head + author - 1;
     for (int i = 0; i < info.pockets && i < 2; ++i) {
-        *fields[i][0] = JoinPart(pockets[i], 0, info.headLines);
-        *fields[i][1] = JoinPart(pockets[i], head, info.authorLines);
-        *fields[i][2] = JoinPart(pockets[i], head + author, info.titleLines);
+        const std::vector<std::string>& lines = pockets[i];
+        const bool continues =
+            shared >= lines.size() || lines[shared].empty() || lines[shared].front() == ' ';
+        const size_t titleFrom = continues ? shared + 1 : shared;
+        *fields[i][0] = JoinPart(lines, 0, info.headLines);
+        *fields[i][1] = JoinPart(lines, head, static_cast<int>(titleFrom - head));
+        *fields[i][2] =
+            JoinPart(lines, titleFrom, static_cast<int>(head + author + info.titleLines - titleFrom));
     }
     return record;
 }

@@ -14,7 +14,9 @@ struct PrintedSet {
 
     // The set as a label record for the label text layout, pocket lines given to the fields
     // by position: SL4 and SLB line 1 head, 2-3 author, 4-5 title; SL6 1-2 head, 3-5
-    // author, 6-8 title. Trailing empty lines are left out of every text.
+    // author, 6-8 title. The author's last line (3, SL6 5) goes to the title instead when it
+    // starts with anything but a blank, the rule an import reads it by, so that the printed
+    // lines read back as the same texts. Trailing empty lines are left out of every text.
     LabelRecord ToRecord() const;
 };
 
