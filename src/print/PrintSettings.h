@@ -50,8 +50,10 @@ struct PrinterOffsets {
 // 2.54 in single precision for centimetres, floor(left × 1000) and floor(top × −1000), cut
 // to 16 bits.
 PrinterOffsets ToPrinterOffsets(const QString& top, const QString& left, int unit);
-// Whether an offset text lies within what the label printer takes (±32 inches).
+// Whether an offset text lies within what the label printer takes (±32 inches); text that
+// is not a number reads as 0 and is in range.
 bool OffsetInRange(const QString& text, int unit);
+inline constexpr double kLargestOffsetInches = 32.0;
 
 struct SheetPositions {
     int columns = 1;
