@@ -8,6 +8,7 @@
 #include "editor/LabelChildWindow.h"
 #include "gui/Prompts.h"
 #include "list/CLabelListWindow.h"
+#include "print/PrintSettings.h"
 #include "recman/Engine.h"
 #include "registry/SettingsCatalogue.h"
 
@@ -372,11 +373,13 @@ bool CMainFrame::IsImportingHandedOverFile() const {
 }
 
 void CMainFrame::LabelFont(QString& face, int& pointSize) const {
-    face = QString::fromStdString(SettingsCatalogue::ReadText(Setting::Font));
+    // "LabelFontSize" is a text value: read it the way label printing reads it.
+    const PrintSettings settings = PrintSettings::Read();
+    face = settings.font;
     if (face.isEmpty()) {
         face = CAlaFont::GetFaceName();
     }
-    pointSize = static_cast<int>(SettingsCatalogue::ReadNumber(Setting::LabelFontSize));
+    pointSize = settings.LabelPointSize();
 }
 
 QString CMainFrame::CopyMoveFolder() {
