@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
-// The label printer paints with fonts and printers, which need the application object.
+#include <cstdlib>
+
+// The label printer paints with fonts and printers, which need the application object; the
+// tests run it on the offscreen platform unless told otherwise.
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     CAlaFont::RegisterSubstitutes();
     testing::InitGoogleTest(&argc, argv);
