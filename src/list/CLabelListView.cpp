@@ -2,6 +2,7 @@
 
 #include "CLabelListDoc.h"
 #include "LabelListHost.h"
+#include "ListPrinting.h"
 
 #include "gui/Prompts.h"
 #include "gui/Text.h"
@@ -77,6 +78,9 @@ bool CLabelListView::UpdateCommand(CommandId id, bool& enabled) {
     case CommandId::MoveLabels:
         enabled = HasSelection();
         return true;
+    case CommandId::PrintList:
+        enabled = true;
+        return true;
     default:
         return false;
     }
@@ -105,6 +109,9 @@ bool CLabelListView::RunCommand(CommandId id) {
         break;
     case CommandId::CopyLabels:
         CopyLabels();
+        break;
+    case CommandId::PrintList:
+        ListPrinting::PrintList(*this, this);
         break;
     default:
         MoveLabels();
