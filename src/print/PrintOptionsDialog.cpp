@@ -125,13 +125,12 @@ void PrintOptionsDialog::ApplyEnablingRules() {
     const bool toFile = m_ui->outputToFile->isChecked();
     m_ui->fileName->setEnabled(toFile);
     m_ui->browse->setEnabled(toFile);
-    for (QWidget* printerOnly :
-         {static_cast<QWidget*>(m_ui->printer), static_cast<QWidget*>(m_ui->font),
-          static_cast<QWidget*>(m_ui->bold), static_cast<QWidget*>(m_ui->continuous),
-          static_cast<QWidget*>(m_ui->sheet), static_cast<QWidget*>(m_ui->inches),
-          static_cast<QWidget*>(m_ui->centimeters), static_cast<QWidget*>(m_ui->top),
-          static_cast<QWidget*>(m_ui->left)}) {
-        printerOnly->setEnabled(!toFile);
+    // The Form, Offsets and Units groups go off whole, their titles with them.
+    const QList<QWidget*> printerOnly = {m_ui->printerLabel, m_ui->printer,   m_ui->fontLabel,
+                                         m_ui->font,         m_ui->bold,      m_ui->formGroup,
+                                         m_ui->offsetsGroup, m_ui->unitsGroup};
+    for (QWidget* control : printerOnly) {
+        control->setEnabled(!toFile);
     }
     m_ui->promptForOptions->setEnabled(m_ui->sheet->isChecked() && !toFile);
 }
