@@ -9,6 +9,8 @@
 #include "gui/Prompts.h"
 #include "list/CLabelListWindow.h"
 #include "print/PrintSettings.h"
+#include "print/LabelPrinting.h"
+#include "print/PrintOptionsDialog.h"
 #include "recman/Engine.h"
 #include "registry/SettingsCatalogue.h"
 
@@ -72,7 +74,8 @@ QIcon CommandIcon(const char* name, const QStyle& style) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CLabelApp& app) : m_app(app) {
+CMainFrame::CMainFrame(CLabelApp& app)
+    : m_app(app), m_printing(std::make_unique<LabelPrinting>(this)) {
     setWindowTitle(Prompts::Title());
     setObjectName(QStringLiteral("mainFrame"));
     m_mdiArea = new QMdiArea(this);
@@ -229,12 +232,20 @@ bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
     case CommandId::WarnBeforeClosing:
         enabled = true;
         return true;
+    case CommandId::PrintOptions:
+        enabled = true;
+        return true;
     case CommandId::Close:
     case CommandId::DeleteFile:
     case CommandId::CreateLabel:
     case CommandId::Search:
     case CommandId::Statistics:
+    case CommandId::PrintMarkedLabels:
+    case CommandId::PrintPreview:
         enabled = m_labelFile.IsOpen();
+        return true;
+    case CommandId::PrintAlignment:
+        enabled = m_printing->CanPrintAlignment();
         return true;
     case CommandId::Cascade:
     case CommandId::TileHorizontally:
@@ -319,6 +330,20 @@ void CMainFrame::RunFrameCommand(CommandId id) {
         dialog.exec();
         break;
     }
+    case CommandId::PrintMarkedLabels:
+        m_printing->PrintMarkedLabels(m_labelFile, m_format, [this](const CLabelSummary& summary) {
+            RefreshLabelRow(summary);
+        });
+        break;
+    case CommandId::PrintPreview:
+        m_printing->PrintPreview(m_labelFile, m_format);
+        break;
+    case CommandId::PrintAlignment:
+        m_printing->PrintAlignment(m_format);
+        break;
+    case CommandId::PrintOptions:
+        OnPrintOptions();
+        break;
     case CommandId::Exit:
         close();
         break;
@@ -394,7 +419,16 @@ void CMainFrame::SetCopyMoveFolder(const QString& folder) {
 
 void CMainFrame::SelectFormat(LabelFormat format) {
     m_format = format;
+    m_printing->ControlFor(format);
     UpdateCommandUI();
+}
+
+void CMainFrame::OnPrintOptions() {
+    PrintOptionsDialog dialog(this, m_app.DataFolder());
+    if (dialog.exec() == QDialog::Accepted) {
+        // The label printer starts again from the options just stored.
+        m_printing->SetUpPrinterControl(m_format);
+    }
 }
 
 void CMainFrame::FitToView(const QSize& size) {

@@ -21,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class PathPane;
+class LabelPrinting;
 class CLabelListWindow;
 
 // The main window: hosts the label windows, owns the current label file and the program-wide
@@ -52,6 +53,7 @@ public:
     void SetLabelStatus(const QString& edit, const QString& print) override;
     QString CopyMoveFolder() override;
     void SetCopyMoveFolder(const QString& folder) override;
+    LabelPrinting& Printing() override { return *m_printing; }
 
     LabelFormat GetFormat() const { return m_format; }
     // Makes `format` the one of labels created or opened from now on.
@@ -119,12 +121,14 @@ private:
     void OpenOrCreateChosen(const QString& path, bool forNew);
     bool CloseAllLabelWindows();
     QString CountPaneText() const;
+    void OnPrintOptions();
 
     class ListHost;
     std::unique_ptr<ListHost> m_listHost;
 
     CLabelApp& m_app;
     CLabelFile m_labelFile;
+    std::unique_ptr<LabelPrinting> m_printing;
     QMdiArea* m_mdiArea = nullptr;
     std::map<CommandId, QAction*> m_actions;
     std::map<Popup, QMenu*> m_menus;

@@ -18,6 +18,13 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
     {C::Search, "&Search...", "F3", "Search label file\nSearch", Popup::File, false, "edit-find"},
     {C::Statistics, "S&tatistics...", "F6", "Display label file statistics\nStatistics",
      Popup::File, true, ""},
+    {C::PrintMarkedLabels, "&Print Marked Labels", "F11", "Print marked labels\nPrint Marked Labels",
+     Popup::File, false, "document-print"},
+    {C::PrintPreview, "Print Pre&view", "",
+     "Show the marked labels as they would print\nPrint Preview", Popup::File, false,
+     "document-print-preview"},
+    {C::PrintAlignment, "Print &Alignment Label(s)", "Shift+F11",
+     "Print page of alignment labels\nAlign", Popup::File, true, ""},
     {C::Exit, "E&xit", "Alt+F4", "Quit the application; prompts to save documents\nExit",
      Popup::File, false, ""},
     {C::Undo, "&Undo", "Ctrl+Z;Alt+Backspace", "Undo the last action\nUndo", Popup::Edit, false,
@@ -40,14 +47,20 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
      "document-save"},
     {C::SetCopies, "Set &Copies...", "F9", "Set copies of each\nSet Copies", Popup::Action, true,
      ""},
+    {C::PrintNow, "&Print Now", "F12;Ctrl+F8", "Print selected label(s)\nPrint Now", Popup::Action,
+     false, "printer"},
     {C::MarkForPrint, "&Mark For Print", "F10",
      "Mark selected label(s) for printing\nMark for Print", Popup::Action, false, "emblem-default"},
     {C::UnmarkForPrint, "&Unmark For Print", "",
      "Unmark selected label(s) for printing\nUnmark for Print", Popup::Action, false, ""},
+    {C::PrintList, "Print &List", "Shift+F12", "Print active truncated list\nPrint List",
+     Popup::Action, false, ""},
     {C::FormatSL4, "SL&4 - Spine, Two Four-line Pockets", "", "", Popup::Format, false, ""},
     {C::FormatSL6, "SL&6 - Spine, Two Six-line Pockets", "", "", Popup::Format, false, ""},
     {C::FormatSLB, "SL&B - Spine, One Four-line Pocket", "", "", Popup::Format, false, ""},
     {C::FormatSP1, "SP&1 - Spine", "", "", Popup::Format, false, ""},
+    {C::PrintOptions, "&Print...", "", "Set print options\nSet Print Options", Popup::Options, false,
+     ""},
     {C::WarnBeforeClosing, "&Warn Before Closing Unsaved  Label", "", "", Popup::Options, false,
      ""},
     {C::Cascade, "&Cascade", "", "Arrange windows so they overlap\nCascade Windows", Popup::Window,
@@ -62,9 +75,9 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
 });
 
 // Groups: the label file, the clipboard and a new label, the open label.
-constexpr std::array kToolbar = {C::New,         C::Open, C::Close, C::Search,
-                                 C{0},           C::Cut,  C::Copy,  C::Paste,
-                                 C::CreateLabel, C{0},    C::Save,  C::MarkForPrint};
+constexpr std::array kToolbar = {C::New,   C::Open,        C::Close, C::Search, C::PrintMarkedLabels,
+                                 C{0},     C::Cut,         C::Copy,  C::Paste,  C::CreateLabel,
+                                 C{0},     C::Save,        C::PrintNow, C::MarkForPrint};
 
 constexpr std::array kPopups = std::to_array<PopupInfo>({
     {Popup::File, "&File"},

@@ -21,6 +21,8 @@ public:
     QString CopyMoveFolder() override { return m_frame.CopyMoveFolder(); }
     void SetCopyMoveFolder(const QString& folder) override { m_frame.SetCopyMoveFolder(folder); }
     void ListStateChanged() override { m_frame.ScheduleUpdate(); }
+    LabelPrinting* Printing() override { return &m_frame.Printing(); }
+    LabelFormat CurrentFormat() const override { return m_frame.GetFormat(); }
 
 private:
     CMainFrame& m_frame;

@@ -7,6 +7,7 @@
 
 #include "gui/Prompts.h"
 #include "gui/Text.h"
+#include "print/LabelPrinting.h"
 #include "registry/SettingsCatalogue.h"
 #include "store/StoreMessages.h"
 
@@ -33,6 +34,7 @@ QString Text(Setting setting) {
 
 void CMainFrame::Create() {
     LoadSettings();
+    m_printing->SetUpPrinterControl(m_format);
     OpenStartupFile();
     m_warnBeforeClose = SettingsCatalogue::ReadNumber(Setting::RegWarnBeforeClose) != 0;
     ApplyPlacement();

@@ -24,7 +24,18 @@ const TextOption kTextOptions[] = {
     {"head2", "The head of pocket 2.", &LabelRecord::Pocket2Head},
     {"author2", "Author 2.", &LabelRecord::Author2},
     {"title2", "Title 2.", &LabelRecord::Title2},
+    {"extra1", "The first extra spine text (printed before each number of --numbers1).",
+     &LabelRecord::Extra1Text},
+    {"numbers1", "The numbers of the first extra text, e.g. \"1-3, 5\".",
+     &LabelRecord::Extra1Numbers},
+    {"extra2", "The second extra spine text.", &LabelRecord::Extra2Text},
+    {"numbers2", "The numbers of the second extra text.", &LabelRecord::Extra2Numbers},
 };
+
+// What a label window takes in a numbers field.
+bool IsNumbersText(const std::string& text) {
+    return text.find_first_not_of("0123456789-,\" ") == std::string::npos;
+}
 
 bool ReadCopies(const QString& text, int32_t& copies) {
     bool ok = false;
@@ -54,6 +65,10 @@ int RunAdd(CliContext& context, const QStringList& arguments) {
         if (!ToStored(parser.value(option.name), label.*option.member, error)) {
             return context.Fail(error);
         }
+    }
+    if (!IsNumbersText(label.Extra1Numbers) || !IsNumbersText(label.Extra2Numbers)) {
+        return context.Fail(
+            "Numbers field must contain only digits, hyphens, commas, quotes and spaces.");
     }
     if (!ReadCopies(parser.value("copies"), label.Copies)) {
         return context.UsageError(FromAscii(StoreMessages::CopiesRange), parser);

@@ -14,6 +14,9 @@ const std::vector<CliCommand>& Commands() {
         {"import", "Add the labels of a label text file.", RunImport},
         {"export", "Write labels to a label text file.", RunExport},
         {"check", "Check a label file through and through.", RunCheck},
+#ifdef TAGDESK_CLI_PRINTS
+        {"print", "Print labels to a printer, a PDF file or a text file.", RunPrint},
+#endif
     };
     return commands;
 }

@@ -27,3 +27,4 @@ int RunDelete(CliContext& context, const QStringList& arguments);
 int RunImport(CliContext& context, const QStringList& arguments);
 int RunExport(CliContext& context, const QStringList& arguments);
 int RunCheck(CliContext& context, const QStringList& arguments);
+int RunPrint(CliContext& context, const QStringList& arguments);

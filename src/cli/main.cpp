@@ -2,6 +2,12 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#ifdef TAGDESK_CLI_PRINTS
+#include <QGuiApplication>
+#endif
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -15,10 +21,25 @@ void WriteHelp(QTextStream& out) {
         << "Exit status: 0 success, 1 failure, 2 wrong use." << Qt::endl;
 }
 
+// Printing draws, which needs a GUI application; it draws off screen where there is no
+// display. Every other command runs on the core alone.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+#ifdef TAGDESK_CLI_PRINTS
+    if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
+    const auto application = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName("tagdesk-cli");
     CliContext context;
     QStringList arguments = QCoreApplication::arguments();

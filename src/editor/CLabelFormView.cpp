@@ -5,6 +5,7 @@
 
 #include "gui/Prompts.h"
 #include "gui/Text.h"
+#include "print/LabelPrinting.h"
 #include "store/LabelTextSteps.h"
 #include "store/StoreMessages.h"
 
@@ -108,6 +109,10 @@ void CLabelFormView::ShowUnsavedLabel(const LabelRecord& record) {
 }
 
 bool CLabelFormView::ReadFromEditor(LabelRecord& out) {
+    return ReadFromEditor(out, false);
+}
+
+bool CLabelFormView::ReadFromEditor(LabelRecord& out, bool keepRefused) {
     if (m_editor->IsBlocked()) {
         return false; // the editor shows which character cannot be stored
     }
@@ -128,6 +133,9 @@ bool CLabelFormView::ReadFromEditor(LabelRecord& out) {
     }
     read.Spine = m_editor->GetSpine();
     if (!CheckRead(read)) {
+        if (keepRefused) {
+            out = read;
+        }
         return false;
     }
     out = read;
@@ -216,6 +224,9 @@ bool CLabelFormView::RunCommand(CommandId id) {
     case CommandId::UnmarkForPrint:
         UnmarkForPrint();
         return true;
+    case CommandId::PrintNow:
+        PrintNow();
+        return true;
     default:
         return false;
     }
@@ -245,6 +256,70 @@ void CLabelFormView::UnmarkForPrint() {
     }
     m_host.RefreshLabelRow(m_document.Summary());
     m_document.UpdateStatusPanes();
+}
+
+PrintTexts CLabelFormView::TextsToPrint(const LabelRecord& read) const {
+    PrintTexts texts;
+    texts.format = static_cast<int16_t>(m_format);
+    texts.copies = static_cast<int16_t>(read.Copies);
+    texts.extra1Text = read.Extra1Text;
+    texts.extra2Text = read.Extra2Text;
+    texts.extra1Numbers = read.Extra1Numbers;
+    texts.extra2Numbers = read.Extra2Numbers;
+    texts.spine = EnsureTrailingBreak(read.Spine);
+    // The texts as the editor holds them: the editor already keeps them to the lines the
+    // format prints.
+    const int mode = static_cast<int>(m_format);
+    auto pocket = [mode](const std::string& head, const std::string& author,
+                         const std::string& title) {
+        return ComposePocket(EnsureTrailingBreak(head), EnsureTrailingBreak(author),
+                             EnsureTrailingBreak(title), mode);
+    };
+    if (m_format != LabelFormat::SP1) {
+        texts.pocket1 = pocket(read.Pocket1Head, read.Author1, read.Title1);
+    }
+    if (m_format == LabelFormat::SL4 || m_format == LabelFormat::SL6) {
+        texts.pocket2 = pocket(read.Pocket2Head, read.Author2, read.Title2);
+    }
+    return texts;
+}
+
+void CLabelFormView::PrintNow() {
+    LabelPrinting& printing = m_host.Printing();
+    const auto start = printing.AskStartPosition(m_format);
+    if (!start) {
+        return;
+    }
+    CTagPressFont& control = printing.ControlFor(m_format);
+    const auto column = static_cast<int16_t>(start->first);
+    const auto row = static_cast<int16_t>(start->second);
+    bool begun = false;
+    if (m_format == LabelFormat::SP1) {
+        control.SetStartPosition(column, row);
+        begun = control.BeginJob(true);
+        printing.ShowPrintStatus(true);
+    } else {
+        printing.ShowPrintStatus(true);
+        control.SetStartPosition(column, row);
+        begun = control.BeginJob(true);
+    }
+    // SL4 prints only a label that could be stored; the other formats print what was read.
+    const bool strict = m_format == LabelFormat::SL4;
+    LabelRecord read;
+    read.Copies = 0;
+    int16_t printed = CTagPressFont::Failed;
+    if (ReadFromEditor(read, !strict) || !strict) {
+        printed = TextsToPrint(read).PrintOn(control);
+    }
+    control.EndJob();
+    printing.ShowPrintStatus(false);
+    const bool needsBegun = m_format == LabelFormat::SL4 || m_format == LabelFormat::SL6;
+    if ((begun || !needsBegun) && printed == CTagPressFont::Printed && Handle()) {
+        LabelPrinting::MarkPrinted(*Handle(), [this](const CLabelSummary& summary) {
+            m_host.RefreshLabelRow(summary);
+        });
+        m_document.UpdateStatusPanes();
+    }
 }
 
 CLabelHandle* CLabelFormView::Handle() const {

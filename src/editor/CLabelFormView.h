@@ -4,6 +4,7 @@
 #include "LabelWindowHost.h"
 
 #include "gui/CommandId.h"
+#include "print/PrintLabelTexts.h"
 #include "store/CLabelHandle.h"
 
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
     // message that says why, for a label that must not be stored; false without a message
     // when the copies are not 1 to 999.
     bool ReadFromEditor(LabelRecord& out);
+    // As ReadFromEditor; on a refusal after the texts were read, `out` still gets them.
+    bool ReadFromEditor(LabelRecord& out, bool keepRefused);
     // Puts back into `read` the whole stored text wherever the editor still shows `stored`'s
     // text unchanged: lines beyond what the format shows are not lost by saving a label that
     // was made in a larger format.
@@ -44,6 +47,10 @@ private:
     bool CheckRead(const LabelRecord& read);
     void MarkForPrint();
     void UnmarkForPrint();
+    // Prints the label as the editor shows it now.
+    void PrintNow();
+    // The printer's texts of what the editor holds.
+    PrintTexts TextsToPrint(const LabelRecord& read) const;
     // The stored label of the document, if any.
     CLabelHandle* Handle() const;
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class LabelPrinting;
 class QWidget;
 
 // What label windows need from the main window: the current label file, the program-wide
@@ -32,4 +33,6 @@ public:
     // The folder the copy and move dialogs open in, and remembering a new one.
     virtual QString CopyMoveFolder() = 0;
     virtual void SetCopyMoveFolder(const QString& folder) = 0;
+    // The program's label printing.
+    virtual LabelPrinting& Printing() = 0;
 };

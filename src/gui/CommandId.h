@@ -11,6 +11,7 @@ enum class CommandId : int {
     Statistics = 32815,
     PrintMarkedLabels = 32810,
     PrintAlignment = 32822,
+    PrintPreview = 32850, // the marked labels as they would print
     Exit = 57665,
     Undo = 57643,
     Cut = 57635,

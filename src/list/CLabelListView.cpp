@@ -78,6 +78,9 @@ bool CLabelListView::UpdateCommand(CommandId id, bool& enabled) {
     case CommandId::MoveLabels:
         enabled = HasSelection();
         return true;
+    case CommandId::PrintNow:
+        enabled = HasSelection() && m_host.Printing();
+        return true;
     case CommandId::PrintList:
         enabled = true;
         return true;
@@ -112,6 +115,9 @@ bool CLabelListView::RunCommand(CommandId id) {
         break;
     case CommandId::PrintList:
         ListPrinting::PrintList(*this, this);
+        break;
+    case CommandId::PrintNow:
+        PrintNow();
         break;
     default:
         MoveLabels();

@@ -71,6 +71,8 @@ private:
                         const std::string& cell, bool rightJustified);
     void SetPrintStatus(int32_t status);
     void SetCopies();
+    // Prints the selected labels in the current format and marks them printed.
+    void PrintNow();
     void DeleteLabels();
 
     // LabelTransfer.cpp

@@ -7,6 +7,7 @@
 #include "gui/Prompts.h"
 #include "gui/Text.h"
 #include "gui/WaitCursor.h"
+#include "print/LabelPrinting.h"
 #include "store/LabelListText.h"
 #include "store/StoreMessages.h"
 
@@ -44,6 +45,55 @@ void CLabelListView::UpdateSelected(const std::function<void(LabelRecord&)>& cha
 void CLabelListView::SetPrintStatus(int32_t status) {
     UpdateSelected([status](LabelRecord& r) { r.PrintStatus = status; }, Print,
                    LabelListText::PrintCell(status), false);
+}
+
+void CLabelListView::PrintNow() {
+    LabelPrinting& printing = *m_host.Printing();
+    const LabelFormat format = m_host.CurrentFormat();
+    const auto start = printing.AskStartPosition(format);
+    if (!start) {
+        return;
+    }
+    CTagPressFont& control = printing.ControlFor(format);
+    control.SetStartPosition(static_cast<int16_t>(start->first),
+                             static_cast<int16_t>(start->second));
+    const bool begun = control.BeginJob(true);
+    printing.ShowPrintStatus(true);
+    if (begun) {
+        const int total = static_cast<int>(SelectedKeys().size());
+        int done = 0;
+        // A file that may only be read prints, but cannot keep that its labels were printed.
+        const bool readOnly = m_host.GetLabelFile().IsReadOnly();
+        WalkSelected([&](int32_t key, const QString& spine) {
+            printing.SetProgress(done++, total);
+            std::unique_ptr<CLabelHandle> handle;
+            const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
+            if (result != StoreResult::Success) {
+                TellReadFailure(result, spine, StoreMessages::NotUpdated);
+                return Step::Next;
+            }
+            const int16_t printed = BuildLabelTexts(handle->Record(), format).PrintOn(control);
+            if (printed == CTagPressFont::Printed) {
+                handle->Record().PrintStatus = Printed;
+                if (readOnly) {
+                    return Step::Next;
+                }
+                if (handle->Update() != 0) {
+                    Tell(StoreMessages::NotUpdated, spine);
+                } else {
+                    SetCell(key, Print, LabelListText::PrintCell(Printed), false);
+                }
+            } else if (printed == CTagPressFont::Cancelled) {
+                return Step::Stop;
+            } else if (printed == CTagPressFont::BadNumbers) {
+                Tell("Numbers field must contain only digits, hyphens, commas, quotes and spaces.");
+            }
+            return Step::Next;
+        });
+        printing.SetProgress(done, total);
+    }
+    control.EndJob();
+    printing.ShowPrintStatus(false);
 }
 
 void CLabelListView::SetCopies() {

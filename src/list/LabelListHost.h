@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class LabelPrinting;
 class QMdiArea;
 class QWidget;
 
@@ -33,4 +34,8 @@ public:
     // Something the status bar or the commands' enabling show has changed (selection, focus
     // row, rows removed).
     virtual void ListStateChanged() = 0;
+    // The program's label printing and the format labels print in; without printing the list
+    // cannot print labels.
+    virtual LabelPrinting* Printing() { return nullptr; }
+    virtual LabelFormat CurrentFormat() const { return LabelFormat::SL4; }
 };
