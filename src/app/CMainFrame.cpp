@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -48,8 +49,32 @@ QList<QKeySequence> KeysOf(const char* keys) {
     return sequences;
 }
 
+// A printer, drawn: Qt's styles have no icon for printing. With `marked`, a tick on its paper
+// (the labels marked for print).
+QIcon DrawnPrinterIcon(bool marked) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9.5, 3.5, 13, 10));   // paper going in
+    painter.setBrush(QColor(150, 150, 150));
+    painter.drawRoundedRect(QRectF(3.5, 11.5, 25, 12), 2, 2); // body
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(8.5, 19.5, 15, 10)); // paper coming out
+    if (marked) {
+        painter.setPen(QPen(QColor(0, 130, 0), 2.5));
+        painter.drawPolyline(QPolygonF({QPointF(11, 24), QPointF(14, 27.5), QPointF(21, 21)}));
+    }
+    return QIcon(pixmap);
+}
+
 // The desktop theme's icon, or else the one Qt's style draws for the same purpose.
 QIcon CommandIcon(const char* name, const QStyle& style) {
+    if (qstrcmp(name, "document-print") == 0 || qstrcmp(name, "printer") == 0) {
+        return QIcon::fromTheme(name, DrawnPrinterIcon(qstrcmp(name, "document-print") == 0));
+    }
     static const std::pair<const char*, QStyle::StandardPixmap> kFallbacks[] = {
         {"document-new", QStyle::SP_FileIcon},
         {"document-open", QStyle::SP_DirOpenIcon},

@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -150,9 +151,12 @@ bool CTagPressFont::BeginJobOn(QPrinter* printer) {
 bool CTagPressFont::StartJob(QPrinter* printer) {
     m_setsPrinted = 0;
     m_job->printer = printer;
-    // Sheets come in the printer's paper, A4 or else US Letter; a PDF file is on Letter.
+    // Sheets come in the printer's paper, A4 or else US Letter; a PDF file is on Letter. The
+    // printer's paper is the one its driver names as its default: a new QPrinter starts on
+    // the paper of the locale, whatever the printer holds.
     const bool a4 = printer->outputFormat() == QPrinter::NativeFormat &&
-                    printer->pageLayout().pageSize().id() == QPageSize::A4;
+                    QPrinterInfo::printerInfo(printer->printerName()).defaultPageSize().id() ==
+                        QPageSize::A4;
     m_job->paper = a4 ? Paper::A4 : Paper::Letter;
     m_job->pageFormat = m_format;
     if (!StartPainting()) {
@@ -164,11 +168,16 @@ bool CTagPressFont::StartJob(QPrinter* printer) {
 
 bool CTagPressFont::StartPainting() {
     QPrinter& printer = *m_job->printer;
-    printer.setFullPage(true);
     const QPageSize size =
         m_sheet ? SheetPageSize(m_job->paper) : ContinuousPageSize(m_job->pageFormat);
-    printer.setPageLayout(
-        QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Inch));
+    // Labels are placed from the paper's corner, the printer's unprintable margins included.
+    // The page size goes to the printer by itself: a whole layout with margins below the
+    // printer's minimum would be refused, and the job would go out on its default paper.
+    printer.setFullPage(true);
+    if (!printer.setPageSize(size)) {
+        return false;
+    }
+    printer.setPageOrientation(QPageLayout::Portrait);
     if (!m_job->painter.begin(&printer)) {
         return false;
     }

@@ -50,8 +50,9 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
             << action->toolTip().toStdString();
     }
-    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Search", "|", "Cut", "Copy", "Paste",
-                                    "Create Label", "|", "Save", "Mark for Print"}));
+    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Search", "Print Marked Labels", "|",
+                                    "Cut", "Copy", "Paste", "Create Label", "|", "Save",
+                                    "Print Now", "Mark for Print"}));
 }
 
 TEST_F(AppTest, PromptTakesTheWholeStatusBar) {

@@ -68,10 +68,12 @@ TEST_F(ListCommandTest, CommandsNeedASelectedRow) {
         EXPECT_TRUE(window->UpdateCommand(id, enabled));
         EXPECT_FALSE(enabled);
     }
-    bool enabled = false;
-    EXPECT_FALSE(window->UpdateCommand(CommandId::PrintNow, enabled));
-    EXPECT_FALSE(window->UpdateCommand(CommandId::PrintList, enabled));
-    EXPECT_FALSE(window->RunCommand(CommandId::PrintNow));
+    // Print Now needs a selected row too; Print List prints the whole list whatever is selected.
+    bool enabled = true;
+    EXPECT_TRUE(window->UpdateCommand(CommandId::PrintNow, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(window->UpdateCommand(CommandId::PrintList, enabled));
+    EXPECT_TRUE(enabled);
     Key(Qt::Key_Return); // nothing selected: nothing opens
     EXPECT_TRUE(host.opened.empty());
 }

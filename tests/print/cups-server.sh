@@ -128,6 +128,16 @@ CONF
 *DefaultPaperDimension: Letter
 *PaperDimension Letter/US Letter: "612 792"
 *PaperDimension A4/A4: "595 842"
+*VariablePaperSize: True
+*MaxMediaWidth: "612"
+*MaxMediaHeight: "3168"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 612
+*ParamCustomPageSize Height: 2 points 36 3168
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 3
 PPD
 
     # In the foreground of its own background process, so that its id is ours to stop it by;

@@ -122,7 +122,7 @@ TEST_P(LabelPlacement, FirstSpineLineSitsInItsCellMovedByTheOffsets) {
     }
     printer.EndJob();
 
-    const PdfText text = ReadPdfWords(Pdf());
+    const PdfWordList text = ReadPdfWords(Pdf());
     ASSERT_TRUE(text.ok);
     ASSERT_EQ(text.pages.size(), static_cast<size_t>(c.cells.back()[0] + 1));
     EXPECT_NEAR(text.pages[0].width(), 8.5, kTolerance);
@@ -186,7 +186,7 @@ TEST_P(Alignment, FillsOneSheetOrOneContinuousSet) {
                                      c.format),
                   CTagPressFont::Printed);
         printer.EndJob();
-        const PdfText text = ReadPdfWords(Pdf());
+        const PdfWordList text = ReadPdfWords(Pdf());
         ASSERT_TRUE(text.ok);
         ASSERT_EQ(text.pages.size(), 1u);
         const double width = sheet ? 8.5 : c.pageWidth, height = sheet ? 11.0 : c.pageHeight;
@@ -242,7 +242,7 @@ TEST_F(LabelPrinterPdf, CancelStopsAfterTheSetBeingDrawn) {
               CTagPressFont::Cancelled);
     EXPECT_EQ(printer.SetsPrinted(), 2);
     printer.EndJob();
-    const PdfText text = ReadPdfWords(Pdf());
+    const PdfWordList text = ReadPdfWords(Pdf());
     ASSERT_TRUE(text.ok);
     EXPECT_EQ(text.Find(QStringLiteral("SPINE")).size(), 2u);
     EXPECT_TRUE(text.Find(QStringLiteral("OTHER")).empty());
@@ -276,7 +276,7 @@ TEST_F(LabelPrinterPdf, TextStaysInsideItsLabel) {
                   CTagPressFont::Printed);
     }
     printer.EndJob();
-    const PdfText text = ReadPdfWords(Pdf());
+    const PdfWordList text = ReadPdfWords(Pdf());
     ASSERT_TRUE(text.ok);
     EXPECT_TRUE(text.Find(QStringLiteral("TENTH")).empty());
     EXPECT_EQ(text.Find(QString(30, QLatin1Char('X'))).size(), 4u * 2 * 5);

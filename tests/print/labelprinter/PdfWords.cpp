@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <QTextDocumentFragment>
 
-std::vector<PdfWord> PdfText::Find(const QString& text) const {
+std::vector<PdfWord> PdfWordList::Find(const QString& text) const {
     std::vector<PdfWord> found;
     for (const PdfWord& word : words) {
         if (word.text == text) {
@@ -15,8 +15,8 @@ std::vector<PdfWord> PdfText::Find(const QString& text) const {
     return found;
 }
 
-PdfText ReadPdfWords(const QString& path) {
-    PdfText result;
+PdfWordList ReadPdfWords(const QString& path) {
+    PdfWordList result;
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {

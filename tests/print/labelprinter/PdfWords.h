@@ -13,7 +13,7 @@ struct PdfWord {
     QString text;
 };
 
-struct PdfText {
+struct PdfWordList {
     bool ok = false;
     std::vector<QSizeF> pages; // each page's size in inches
     std::vector<PdfWord> words;
@@ -23,4 +23,4 @@ struct PdfText {
 };
 
 // Runs `pdftotext -bbox` on `path`.
-PdfText ReadPdfWords(const QString& path);
+PdfWordList ReadPdfWords(const QString& path);
