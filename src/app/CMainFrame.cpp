@@ -72,8 +72,9 @@ QIcon DrawnPrinterIcon(bool marked) {
 
 // The desktop theme's icon, or else the one Qt's style draws for the same purpose.
 QIcon CommandIcon(const char* name, const QStyle& style) {
+    // The themes' printers are devices, not commands: ours say which print command it is.
     if (qstrcmp(name, "document-print") == 0 || qstrcmp(name, "printer") == 0) {
-        return QIcon::fromTheme(name, DrawnPrinterIcon(qstrcmp(name, "document-print") == 0));
+        return DrawnPrinterIcon(qstrcmp(name, "document-print") == 0);
     }
     static const std::pair<const char*, QStyle::StandardPixmap> kFallbacks[] = {
         {"document-new", QStyle::SP_FileIcon},

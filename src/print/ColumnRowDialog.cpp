@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 StartPositionScript* g_script = nullptr;
@@ -36,6 +38,11 @@ ColumnRowDialog::ColumnRowDialog(QWidget* parent, SheetPositions limits)
     m_ui->column->selectAll();
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ColumnRowDialog::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ColumnRowDialog::reject);
+    // Wide enough for its title beside the window manager's buttons, and no taller than its
+    // fields need.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120;
+    setMinimumWidth(std::max(minimumSizeHint().width(), titleWidth));
+    resize(minimumWidth(), minimumSizeHint().height());
 }
 
 ColumnRowDialog::~ColumnRowDialog() = default;

@@ -134,7 +134,12 @@ void LabelPrinting::ShowPrintStatus(bool on) {
             settings.printer.isEmpty() ? printing::GetDefaultPrinterName() : settings.printer;
         const printing::ResolvedPrinter found = printing::ResolvePrinter(printer, m_mainWindow);
         if (found.found && !m_status) {
+            // Right after a dialog (the start position) the window system may not have given
+            // the focus back yet: then it is the widget that last had it in the main window.
             m_focus = QApplication::focusWidget();
+            if (!m_focus && m_mainWindow) {
+                m_focus = m_mainWindow->focusWidget();
+            }
             m_status = new CPrintStatusDlg(m_mainWindow);
             m_status->SetLines(QStringLiteral("Initializing..."), QString(), QString());
             m_status->show();
@@ -154,9 +159,11 @@ void LabelPrinting::ShowPrintStatus(bool on) {
         }
         if (m_status) {
             delete m_status;
+            if (m_mainWindow) {
+                m_mainWindow->activateWindow();
+            }
             QWidget* back = m_focus ? m_focus.data() : m_mainWindow;
             if (back) {
-                back->activateWindow();
                 back->setFocus(Qt::OtherFocusReason);
             }
             m_focus = nullptr;

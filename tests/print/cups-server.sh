@@ -146,11 +146,12 @@ PPD
         </dev/null >>"$folder/log/cupsd_output" 2>&1 &
     echo $! >"$folder/run/cupsd.pid"
     export CUPS_SERVER="$folder/cups.sock"
-    # cupsd forks into the background before it listens; wait up to ten seconds for it.
+    # cupsd forks into the background before it listens; wait up to thirty seconds for it (a
+    # busy machine runs the tests in parallel).
     tries=0
     until lpstat -r >/dev/null 2>&1; do
         tries=$((tries + 1))
-        if [ $tries -ge 100 ]; then
+        if [ $tries -ge 300 ]; then
             echo "cups-server.sh: cupsd did not start; see $folder/log/error_log" >&2
             cat "$folder/log/error_log" >&2 || true
             exit 1
