@@ -21,6 +21,19 @@ void WriteHelp(QTextStream& out) {
         << "Exit status: 0 success, 1 failure, 2 wrong use." << Qt::endl;
 }
 
+#ifdef TAGDESK_CLI_PRINTS
+QtMessageHandler g_defaultMessages = nullptr;
+
+// Drawing off screen, Qt warns that the desktop's runtime folder is unset, which says nothing
+// to someone printing labels from a terminal or a script.
+void WithoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        g_defaultMessages(type, context, message);
+    }
+}
+#endif
+
 // Printing draws, which needs a GUI application; it draws off screen where there is no
 // display. Every other command runs on the core alone.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
@@ -30,6 +43,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
             qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        g_defaultMessages = qInstallMessageHandler(WithoutRuntimeFolderWarning);
         return std::make_unique<QGuiApplication>(argc, argv);
     }
 #endif
