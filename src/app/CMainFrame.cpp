@@ -451,10 +451,11 @@ void CMainFrame::SelectFormat(LabelFormat format) {
 
 void CMainFrame::OnPrintOptions() {
     PrintOptionsDialog dialog(this, m_app.DataFolder());
-    if (dialog.exec() == QDialog::Accepted) {
-        // The label printer starts again from the options just stored.
-        m_printing->SetUpPrinterControl(m_format);
-    }
+    // Every OK starts the label printer again from the options as they are stored, also one
+    // that kept the dialog open to have a value corrected.
+    connect(&dialog, &PrintOptionsDialog::OkPressed, this,
+            [this] { m_printing->SetUpPrinterControl(m_format); });
+    dialog.exec();
 }
 
 void CMainFrame::FitToView(const QSize& size) {

@@ -9,8 +9,13 @@
 #include "store/CLabelHandle.h"
 #include "store/LabelInsertion.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using registry::Setting;
 using registry::SettingsCatalogue;
@@ -125,4 +130,25 @@ TEST_F(AppTest, PrintMarkedLabelsFromTheMenu) {
     SettingsCatalogue::WriteNumber(Setting::OutputToFile, 0);
     frame.UpdateCommandUI();
     EXPECT_TRUE(frame.Action(CommandId::PrintAlignment)->isEnabled());
+}
+
+// OK in Print Options sets the label printer up again: labels go where the dialog said at once.
+TEST_F(AppTest, PrintOptionsOkSendsLabelsWhereTheDialogSays) {
+    CMainFrame& frame = Start();
+    const std::string output = File("chosen.txt");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>("outputToFile")->click();
+        auto* name = dialog->findChild<QLineEdit*>("fileName");
+        name->setText(QString::fromStdString(output));
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    frame.RunCommand(CommandId::PrintOptions);
+    EXPECT_EQ(SettingsCatalogue::ReadNumber(Setting::OutputToFile), 1u);
+    frame.RunCommand(CommandId::CreateLabel);
+    Type(ActiveLabelWindow(), "spine", "QY 7");
+    frame.RunCommand(CommandId::PrintNow);
+    EXPECT_NE(OutputText(output).find("QY 7"), std::string::npos);
+    ActiveLabelWindow()->CloseWithoutAsking();
 }
