@@ -9,7 +9,7 @@ namespace ala {
 // Why a piece of text could not be converted between stored MARC-8 bytes and Unicode.
 enum class ProblemKind {
     UnknownByte,     // reading: a byte that means nothing in the set in force there
-    UnsupportedSet,  // reading: an escape to a set this program cannot show (CJK, Cyrillic...)
+    UnsupportedSet,  // reading: an escape to a set that MARC-8 does not define
     BrokenEscape,    // reading: an ESC that does not start a complete escape sequence
     MarkWithoutBase, // a non-spacing mark with no letter to sit on
     NoMarc8Form,     // writing: a character that MARC-8 cannot hold

@@ -1,5 +1,11 @@
 #include "ala/Marc8Tables.h"
 
+#include "ala/Marc8SetData.h"
+#include "ala/UnicodeText.h"
+
+#include <algorithm>
+#include <vector>
+
 #include <array>
 #include <string_view>
 
@@ -120,6 +126,88 @@ std::optional<SpecialSetByte> UnicodeToSpecialSet(char32_t c) {
         return SpecialSetByte{SpecialSet::Superscript, *byte};
     }
     return std::nullopt;
+}
+
+namespace {
+
+const SetTable* FindTable(char final) {
+    for (const SetTable& table : Marc8SetTables()) {
+        if (table.final == final) {
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+// Every character of the ISO 2022 sets, sorted by character and then by the order of the
+// sets, for writing. A character that normalization replaces by another (Greek numeral sign
+// by modifier letter prime, Greek question mark by semicolon) is found under both.
+struct ReverseEntry {
+    char32_t unicode;
+    uint32_t table;
+    uint32_t code;
+};
+
+const std::vector<ReverseEntry>& ReverseIndex() {
+    static const std::vector<ReverseEntry> index = [] {
+        std::vector<ReverseEntry> entries;
+        const std::span<const SetTable> tables = Marc8SetTables();
+        for (uint32_t t = 0; t < tables.size(); ++t) {
+            for (size_t i = 0; i < tables[t].size; ++i) {
+                const SetEntry& e = tables[t].entries[i];
+                const char32_t c = e.unicode & ~SetEntryMarkBit;
+                entries.push_back({c, t, e.code});
+                const std::u32string normalized = ToNfd(std::u32string(1, c));
+                if (normalized.size() == 1 && normalized[0] != c) {
+                    entries.push_back({normalized[0], t, e.code});
+                }
+            }
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.unicode < b.unicode; });
+        return entries;
+    }();
+    return index;
+}
+
+} // namespace
+
+int IsoSetWidth(char final) {
+    const SetTable* table = FindTable(final);
+    return table ? table->width : 0;
+}
+
+std::optional<SetCharacter> IsoSetToUnicode(char final, uint32_t code) {
+    const SetTable* table = FindTable(final);
+    if (table == nullptr) {
+        return std::nullopt;
+    }
+    const SetEntry* end = table->entries + table->size;
+    const SetEntry* found = std::lower_bound(
+        table->entries, end, code, [](const SetEntry& e, uint32_t c) { return e.code < c; });
+    if (found == end || found->code != code) {
+        return std::nullopt;
+    }
+    return SetCharacter{found->unicode & ~SetEntryMarkBit, (found->unicode & SetEntryMarkBit) != 0};
+}
+
+std::optional<IsoSetCode> UnicodeToIsoSet(char32_t c, char preferred) {
+    const std::vector<ReverseEntry>& index = ReverseIndex();
+    const auto [first, last] = std::equal_range(
+        index.begin(), index.end(), ReverseEntry{c, 0, 0},
+        [](const ReverseEntry& a, const ReverseEntry& b) { return a.unicode < b.unicode; });
+    if (first == last) {
+        return std::nullopt;
+    }
+    const std::span<const SetTable> tables = Marc8SetTables();
+    auto chosen = std::find_if(first, last, [&](const ReverseEntry& e) {
+        return tables[e.table].final == preferred;
+    });
+    if (chosen == last) {
+        chosen = first;
+    }
+    const bool mark = IsoSetToUnicode(tables[chosen->table].final, chosen->code)->mark;
+    return IsoSetCode{tables[chosen->table].final, chosen->code, mark};
 }
 
 } // namespace ala

@@ -14,21 +14,31 @@ namespace {
 constexpr char Esc = 0x1B;
 constexpr char32_t Replacement = 0xFFFD;
 
-// The set that bytes 0x21-0x7E (G0) are read in.
-enum class G0 { Ascii, Greek, Subscript, Superscript, Unreadable };
+// A set is named by the final byte of its escape: AsciiSet, AnselSet, 'g', 'b', 'p' (the
+// sets of ESC g, ESC b, ESC p) or an ISO 2022 set; UnknownSet stands for a set this program
+// does not know.
+constexpr char UnknownSet = 0;
 
-std::optional<G0> OneByteEscape(char final) {
+bool IsSpecialFinal(char final) {
+    return final == 'g' || final == 'b' || final == 'p';
+}
+
+std::optional<SpecialSet> SpecialOf(char final) {
     switch (final) {
     case 'g':
-        return G0::Greek;
+        return SpecialSet::Greek;
     case 'b':
-        return G0::Subscript;
+        return SpecialSet::Subscript;
     case 'p':
-        return G0::Superscript;
-    case 's':
-        return G0::Ascii;
+        return SpecialSet::Superscript;
     }
     return std::nullopt;
+}
+
+// Whether a designation of a one-byte set (ESC ( F, ESC ) F) names a set this program reads.
+bool KnownOneByteSet(char final) {
+    return final == AsciiSet || final == AnselSet || IsSpecialFinal(final) ||
+           IsoSetWidth(final) == 1;
 }
 
 class Marc8Reader {
@@ -38,12 +48,14 @@ public:
     ConversionResult Read() {
         while (m_at < m_stored.size()) {
             if (m_stored[m_at] == Esc) {
+                DropPartialCode();
                 ReadEscape();
             } else {
                 m_inStretch = ReadByte(static_cast<uint8_t>(m_stored[m_at]));
                 ++m_at;
             }
         }
+        DropPartialCode();
         return Finish();
     }
 
@@ -68,79 +80,114 @@ private:
 
     void Designate(const EscapeSequence& escape) {
         const std::string_view into = escape.intermediates;
-        if (into.empty() && OneByteEscape(escape.final)) {
-            m_g0 = *OneByteEscape(escape.final);
+        const char final = escape.final;
+        if (into.empty() && (IsSpecialFinal(final) || final == 's')) {
+            m_g0 = final == 's' ? AsciiSet : final;
         } else if (into == "(" || into == ",") {
-            DesignateG0(escape.final == 'B');
+            m_g0 = Known(KnownOneByteSet(final), final);
         } else if (into == "$" || into == "$(" || into == "$,") {
-            DesignateG0(false);
+            m_g0 = Known(IsoSetWidth(final) == 3, final);
         } else if (into == ")" || into == "-") {
-            DesignateG1(escape.final == 'E');
+            m_g1 = Known(KnownOneByteSet(final), final);
         } else if (into == "$)" || into == "$-") {
-            DesignateG1(false);
+            m_g1 = Known(IsoSetWidth(final) == 3, final);
         } else {
             Problem(ProblemKind::BrokenEscape, m_at);
             m_text.AddBase(Replacement);
         }
     }
 
-    void DesignateG0(bool ascii) {
-        m_g0 = ascii ? G0::Ascii : G0::Unreadable;
-        if (!ascii) {
+    char Known(bool known, char final) {
+        if (!known) {
             Problem(ProblemKind::UnsupportedSet, m_at);
+            return UnknownSet;
         }
-    }
-
-    void DesignateG1(bool ansel) {
-        m_g1Ansel = ansel;
-        if (!ansel) {
-            Problem(ProblemKind::UnsupportedSet, m_at);
-        }
+        return final;
     }
 
     // Reads one byte that is not ESC; returns whether it belongs to a stretch of text in a
     // set this program cannot read.
     bool ReadByte(uint8_t byte) {
         if (byte == 0) {
+            DropPartialCode();
             Unknown();
         } else if (byte < 0x20 || byte == 0x7F) {
+            DropPartialCode();
             m_text.AddControl(byte);
         } else if (byte == ' ') {
+            DropPartialCode();
             m_text.AddBase(U' ');
         } else if (byte < 0x7F) {
-            return ReadG0(byte);
-        } else if (byte >= 0xA1 && byte <= 0xFE && !m_g1Ansel) {
-            return Unreadable();
+            return ReadInSet(m_g0, byte);
+        } else if (byte >= 0xA1 && byte <= 0xFE) {
+            return ReadInSet(m_g1, static_cast<uint8_t>(byte & 0x7F));
         } else {
+            DropPartialCode();
             ReadAnsel(byte);
         }
         return false;
     }
 
-    bool ReadG0(uint8_t byte) {
-        switch (m_g0) {
-        case G0::Ascii:
+    // Reads a byte (0x21-0x7E) of the set designated as G0 or G1.
+    bool ReadInSet(char set, uint8_t byte) {
+        if (set != m_partialSet) {
+            DropPartialCode();
+        }
+        if (set == AsciiSet) {
             m_text.AddBase(byte);
-            return false;
-        case G0::Greek:
-            return ReadSpecial(SpecialSet::Greek, byte);
-        case G0::Subscript:
-            return ReadSpecial(SpecialSet::Subscript, byte);
-        case G0::Superscript:
-            return ReadSpecial(SpecialSet::Superscript, byte);
-        case G0::Unreadable:
+        } else if (set == AnselSet) {
+            ReadAnsel(static_cast<uint8_t>(byte | 0x80));
+        } else if (const std::optional<SpecialSet> special = SpecialOf(set)) {
+            ReadSpecial(*special, byte);
+        } else if (set == UnknownSet) {
             return Unreadable();
+        } else {
+            ReadIsoByte(set, byte);
         }
         return false;
     }
 
-    bool ReadSpecial(SpecialSet set, uint8_t byte) {
+    // Multibyte codes are gathered byte by byte and read whole.
+    void ReadIsoByte(char set, uint8_t byte) {
+        if (m_partialLength == 0) {
+            m_partialStart = m_at;
+            m_partialSet = set;
+            m_partialCode = 0;
+        }
+        m_partialCode = m_partialCode << 8 | byte;
+        if (++m_partialLength < static_cast<size_t>(IsoSetWidth(set))) {
+            return;
+        }
+        const std::optional<SetCharacter> c = IsoSetToUnicode(set, m_partialCode);
+        const size_t start = m_partialStart;
+        m_partialLength = 0;
+        m_partialSet = UnknownSet;
+        if (!c) {
+            Problem(ProblemKind::UnknownByte, start);
+            m_text.AddBase(Replacement);
+        } else if (c->mark) {
+            m_text.AddUnicodeMark(c->unicode, start);
+        } else {
+            m_text.AddBase(c->unicode);
+        }
+    }
+
+    // A multibyte code cut short by an escape, a space, a control or the end of the text.
+    void DropPartialCode() {
+        if (m_partialLength > 0) {
+            Problem(ProblemKind::UnknownByte, m_partialStart);
+            m_text.AddBase(Replacement);
+            m_partialLength = 0;
+            m_partialSet = UnknownSet;
+        }
+    }
+
+    void ReadSpecial(SpecialSet set, uint8_t byte) {
         if (const char32_t c = SpecialSetToUnicode(set, byte)) {
             m_text.AddBase(c);
         } else {
             Unknown();
         }
-        return false;
     }
 
     void ReadAnsel(uint8_t byte) {
@@ -183,9 +230,13 @@ private:
 
     std::string_view m_stored;
     size_t m_at = 0;
-    G0 m_g0 = G0::Ascii;
-    bool m_g1Ansel = true;
+    char m_g0 = AsciiSet;
+    char m_g1 = AnselSet;
     bool m_inStretch = false;
+    char m_partialSet = UnknownSet;
+    size_t m_partialLength = 0;
+    size_t m_partialStart = 0;
+    uint32_t m_partialCode = 0;
     MarkedText m_text;
     ConversionResult m_result;
 };

@@ -5,36 +5,78 @@ namespace {
 
 constexpr char Esc = 0x1B;
 
+bool IsSpecial(char set) {
+    return set == 'g' || set == 'b' || set == 'p';
+}
+
+// Runs that must not reach over a space, a control or an ANSEL letter.
+bool ClosedEarly(char set) {
+    return IsSpecial(set) || set == EaccSet;
+}
+
 } // namespace
 
 void Marc8Writer::Write(const Marc8Cluster& cluster) {
-    SwitchTo(cluster.set);
+    SwitchForBase(cluster.base.set);
     if (cluster.takesMarks) {
         AppendMarks(m_owedMarks);
     }
     AppendMarks(cluster.marks);
-    m_stored.push_back(static_cast<char>(cluster.base));
+    SwitchForBase(cluster.base.set);
+    Append(cluster.base);
+    for (const Marc8Char& c : cluster.after) {
+        SwitchForBase(c.set);
+        Append(c);
+    }
     m_owedMarks = cluster.nextMarks;
 }
 
 std::string Marc8Writer::Finish() {
-    SwitchTo(std::nullopt);
+    SwitchTo(AsciiSet);
     m_owedMarks.clear();
     return std::move(m_stored);
 }
 
-void Marc8Writer::SwitchTo(std::optional<SpecialSet> set) {
+void Marc8Writer::SwitchForBase(char set) {
+    if (set == AnselSet || set == AnySet) {
+        if (ClosedEarly(m_set)) {
+            SwitchTo(AsciiSet);
+        }
+    } else {
+        SwitchTo(set);
+    }
+}
+
+void Marc8Writer::SwitchTo(char set) {
     if (set == m_set) {
         return;
     }
     m_stored.push_back(Esc);
-    m_stored.push_back(set ? EscapeFinal(*set) : BasicEscapeFinal);
+    if (IsSpecial(set)) {
+        m_stored.push_back(set);
+    } else if (set == AsciiSet && IsSpecial(m_set)) {
+        m_stored.push_back('s');
+    } else {
+        m_stored += IsoSetWidth(set) == 3 ? "$" : "(";
+        m_stored.push_back(set);
+    }
     m_set = set;
 }
 
-void Marc8Writer::AppendMarks(const std::vector<uint8_t>& marks) {
-    for (uint8_t mark : marks) {
-        m_stored.push_back(static_cast<char>(mark));
+void Marc8Writer::Append(const Marc8Char& c) {
+    if (c.code > 0xFF) {
+        m_stored.push_back(static_cast<char>(c.code >> 16));
+        m_stored.push_back(static_cast<char>(c.code >> 8));
+    }
+    m_stored.push_back(static_cast<char>(c.code));
+}
+
+void Marc8Writer::AppendMarks(const std::vector<Marc8Char>& marks) {
+    for (const Marc8Char& mark : marks) {
+        if (mark.set != AnselSet) {
+            SwitchTo(mark.set);
+        }
+        Append(mark);
     }
 }
 

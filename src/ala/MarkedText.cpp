@@ -12,6 +12,10 @@ constexpr char32_t Replacement = 0xFFFD;
 } // namespace
 
 void MarkedText::AddMark(uint8_t mark, size_t offset) {
+    AddUnicodeMark(AnselToUnicode(mark), offset);
+}
+
+void MarkedText::AddUnicodeMark(char32_t mark, size_t offset) {
     if (m_waiting.empty()) {
         m_waitingOffset = offset;
     }
@@ -36,7 +40,7 @@ void MarkedText::FlushLoneMarks() {
 }
 
 // Removes the first `secondHalf` among the marks of the unit, if that unit is a letter.
-bool MarkedText::TakeSecondHalf(size_t unit, uint8_t secondHalf) {
+bool MarkedText::TakeSecondHalf(size_t unit, char32_t secondHalf) {
     if (unit >= m_units.size() || m_units[unit].kind != Kind::Base) {
         return false;
     }
@@ -50,14 +54,17 @@ bool MarkedText::TakeSecondHalf(size_t unit, uint8_t secondHalf) {
 }
 
 void MarkedText::AppendMarks(size_t unit, std::u32string& text) {
-    for (uint8_t mark : m_units[unit].marks) {
-        if (mark == LigatureFirstHalf && TakeSecondHalf(unit + 1, LigatureSecondHalf)) {
+    const char32_t ligatureFirst = AnselToUnicode(LigatureFirstHalf);
+    const char32_t tildeFirst = AnselToUnicode(DoubleTildeFirstHalf);
+    for (char32_t mark : m_units[unit].marks) {
+        if (mark == ligatureFirst &&
+            TakeSecondHalf(unit + 1, AnselToUnicode(LigatureSecondHalf))) {
             text.push_back(DoubleInvertedBreve);
-        } else if (mark == DoubleTildeFirstHalf &&
-                   TakeSecondHalf(unit + 1, DoubleTildeSecondHalf)) {
+        } else if (mark == tildeFirst &&
+                   TakeSecondHalf(unit + 1, AnselToUnicode(DoubleTildeSecondHalf))) {
             text.push_back(DoubleTilde);
         } else {
-            text.push_back(AnselToUnicode(mark));
+            text.push_back(mark);
         }
     }
 }

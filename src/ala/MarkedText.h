@@ -25,6 +25,9 @@ public:
     // A mark (an ANSEL mark byte) read at byte `offset`; it waits for its letter.
     void AddMark(uint8_t mark, size_t offset);
 
+    // The same for a mark of another set, given as its Unicode character.
+    void AddUnicodeMark(char32_t mark, size_t offset);
+
     // A character that carries marks: the waiting marks go onto it.
     void AddBase(char32_t c);
 
@@ -42,16 +45,16 @@ private:
     struct Unit {
         Kind kind = Kind::Base;
         char32_t character = 0;
-        std::vector<uint8_t> marks;
+        std::u32string marks;
         size_t markOffset = 0;
     };
 
     void FlushLoneMarks();
-    bool TakeSecondHalf(size_t unit, uint8_t secondHalf);
+    bool TakeSecondHalf(size_t unit, char32_t secondHalf);
     void AppendMarks(size_t unit, std::u32string& text);
 
     std::vector<Unit> m_units;
-    std::vector<uint8_t> m_waiting;
+    std::u32string m_waiting;
     size_t m_waitingOffset = 0;
 };
 

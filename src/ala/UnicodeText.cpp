@@ -51,6 +51,12 @@ std::u32string ToNfd(std::u32string_view text) {
     return FromIcu(Normalize(nfd, status, ToIcu(text)));
 }
 
+std::u32string ToNfc(std::u32string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = Nfc(status);
+    return FromIcu(Normalize(nfc, status, ToIcu(text)));
+}
+
 char32_t ComposePair(char32_t base, char32_t mark) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = Nfc(status);

@@ -19,6 +19,9 @@ std::string ToNfcUtf8(std::u32string_view text);
 // `text` in normalization form D. Should ICU's data be unusable, `text` comes back as given.
 std::u32string ToNfd(std::u32string_view text);
 
+// `text` in normalization form C, the same way.
+std::u32string ToNfc(std::u32string_view text);
+
 // The character that canonically composes `base` and `mark`; 0 when there is none.
 char32_t ComposePair(char32_t base, char32_t mark);
 

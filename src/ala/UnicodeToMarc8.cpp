@@ -77,7 +77,7 @@ private:
     }
 
     void WriteCluster(const SourceCluster& cluster) {
-        if (auto encoded = EncodeMarc8Cluster(Characters(cluster))) {
+        if (auto encoded = EncodeMarc8Cluster(Characters(cluster), m_writer.Current())) {
             m_writer.Write(*encoded);
             return;
         }

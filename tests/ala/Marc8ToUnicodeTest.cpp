@@ -108,20 +108,38 @@ const ReadCase ReadCases[] = {
      {{Kind::UnknownByte, 1, 0}}},
     {"MarkAtEnd", "ab\xE2", "ab\uFFFD", {{Kind::MarkWithoutBase, 2, 0xE2}}},
     {"MarksBeforeLineBreak", "a\xE2\xE3\r\nb", "a\uFFFD\r\nb", {{Kind::MarkWithoutBase, 1, 0xE2}}},
-    {"MultibyteRun",
-     "a\x1B$1!0!!1\" x\x1B(Bb",
-     "a\uFFFD \uFFFD"
+    {"EaccRun", "a\x1B$1!0!!1\"\x1B(Bb", "a\u4E00\u4F10b", {}},
+    {"EaccSpaceAndIdeographicSpace", "\x1B$1!0! !#!\x1B(B", "\u4E00 \u3000", {}},
+    {"EaccCodeCutShort",
+     "a\x1B$1!0!!1 x\x1B(Bb",
+     "a\u4E00\uFFFD \uFFFD"
      "b",
-     {{Kind::UnsupportedSet, 1, 0x1B}}},
-    {"CyrillicRunEndedByAsciiEscape",
+     {{Kind::UnknownByte, 7, '!'}, {Kind::UnknownByte, 10, 'x'}}},
+    {"EaccDesignatedAsG1", "\x1B$)1\xA1\xB0\xA1 a", "\u4E00 a", {}},
+    {"CyrillicRunEndedByOneByteEscape",
      "\x1B(NAB\x1Bsc",
+     "\u0430\u0431"
+     "c",
+     {}},
+    {"CyrillicShortIKeptWhole", "\x1B(NJ\x1B(B", "\u0439", {}},
+    {"HebrewAsG1LeavesAsciiReadable",
+     "\x1B)2\xE0\xE1 a\x1B)E\xE2"
+     "e",
+     "\u05D0\u05D1 a\u00E9",
+     {}},
+    {"HebrewPointBeforeItsLetter", "\x1B(2A`\x1B(B", "\u05D0\u05B8", {}},
+    {"GreekAccentComposes", "\x1B(S\x22"
+                            "a\x1B(B", "\u03AC", {}},
+    {"CodeOutsideTheSet", "\x1B(SC\x1B(B", "\uFFFD", {{Kind::UnknownByte, 3, 'C'}}},
+    {"UnknownSetRun",
+     "\x1B(ZAB\x1Bsc",
      "\uFFFD"
      "c",
      {{Kind::UnsupportedSet, 0, 0x1B}}},
-    {"OtherG1SetLeavesAsciiReadable",
-     "\x1B)2\xE0\xE1 a\x1B)E\xE2"
-     "e",
-     "\uFFFD a\u00E9",
+    {"UnknownMultibyteSet",
+     "\x1B$A!!!x\x1B(Bc",
+     "\uFFFD"
+     "c",
      {{Kind::UnsupportedSet, 0, 0x1B}}},
     {"EscapeCutOff", "ab\x1B", "ab\uFFFD", {{Kind::BrokenEscape, 2, 0x1B}}},
     {"EscapeIntermediateCutOff", "ab\x1B(", "ab\uFFFD(", {{Kind::BrokenEscape, 2, 0x1B}}},

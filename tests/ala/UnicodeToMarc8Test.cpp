@@ -78,6 +78,20 @@ const WriteCase WriteCases[] = {
     {"HalfMarks", "t\uFE20s\uFE21", "\xEBt\xECs"},
     {"SpacingAccent", " \u0301", "\xE2 "},
     {"NonSortAndJoiners", "\u0098The \u009Ctitle\u200D", "\x88The \x89title\x8D"},
+    {"CyrillicRunOverSpacesAndDigits", "\u0416\u0438\u0437\u043D\u044C 1 \u0439",
+     "\x1B(NvIZNX 1 J\x1B(B"},
+    {"CyrillicShortIWrittenWhole", "\u0438\u0306", "\x1B(NJ\x1B(B"},
+    {"ExtendedCyrillicAfterBasic", "\u0430\u0451", "\x1B(NA\x1B(QD\x1B(B"},
+    {"CyrillicThenLatin", "\u0430 ab", "\x1B(NA \x1B(Bab"},
+    {"AnselLetterInsideCyrillicRun", "\u0430\u00DF\u0430", "\x1B(NA\xC7"
+                                                             "A\x1B(B"},
+    {"GreekRunKeepsAlpha", "\u03B4\u03B1", "\x1B(Sea\x1B(B"},
+    {"GreekAccentFromTheGreekSet", "\u03AD", "\x1B(S\x22"
+     "f\x1B(B"},
+    {"HebrewPointInHebrewSet", "\u05D0\u05B8", "\x1B(2A`\x1B(B"},
+    {"EaccClosedBeforeSpace", "\u4E00 \u4E00", "\x1B$1!0!\x1B(B \x1B$1!0!\x1B(B"},
+    {"EaccNextToCyrillic", "\u4E00\u0430", "\x1B$1!0!\x1B(NA\x1B(B"},
+    {"SuperscriptAfterCyrillic", "\u0430\u00B2", "\x1B(NA\x1Bp2\x1Bs"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnicodeToMarc8Test, testing::ValuesIn(WriteCases),
@@ -103,13 +117,13 @@ TEST_P(UnicodeToMarc8RefusedTest, ReportsEveryCharacterAndKeepsNothing) {
 }
 
 const RefusedCase RefusedCases[] = {
-    {"Cyrillic", "ab\u0416c", {{Kind::NoMarc8Form, 2, 0x0416}}},
+    {"CyrillicOutsideTheSets", "ab\u0500c", {{Kind::NoMarc8Form, 2, 0x0500}}},
     {"SeveralCharacters",
-     "\u0416 x \u4E2D\u00A0",
-     {{Kind::NoMarc8Form, 0, 0x0416},
-      {Kind::NoMarc8Form, 5, 0x4E2D},
+     "\u0500 x \u2603\u00A0",
+     {{Kind::NoMarc8Form, 0, 0x0500},
+      {Kind::NoMarc8Form, 5, 0x2603},
       {Kind::NoMarc8Form, 8, 0x00A0}}},
-    {"GreekOutsideTheSet", "\u03B4", {{Kind::NoMarc8Form, 0, 0x03B4}}},
+    {"GreekOutsideTheSet", "\u03F3", {{Kind::NoMarc8Form, 0, 0x03F3}}},
     {"SuperscriptLetter", "x\u207F", {{Kind::NoMarc8Form, 1, 0x207F}}},
     {"CompatibilityOnly", "\uFB01", {{Kind::NoMarc8Form, 0, 0xFB01}}},
     {"MarkWithoutAnselForm", "a\u0338", {{Kind::NoMarc8Form, 1, 0x0338}}},

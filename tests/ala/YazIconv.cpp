@@ -1,66 +1,75 @@
 #include "YazIconv.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <thread>
-#include <unistd.h>
+#include <dlfcn.h>
 
-namespace fs = std::filesystem;
+namespace {
 
-std::optional<fs::path> YazIconv::Find() {
-    const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "";
-    for (size_t start = 0; start < folders.size();) {
-        size_t end = folders.find(':', start);
-        end = end == std::string::npos ? folders.size() : end;
-        const fs::path candidate = fs::path(folders.substr(start, end - start)) / "yaz-iconv";
-        if (end > start && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
+constexpr int TooBig = 1; // YAZ_ICONV_E2BIG
 
-std::optional<std::string> YazIconv::ReadOne(const std::string& stored,
-                                             const fs::path& file) const {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << stored;
-    const std::string command =
-        "'" + m_program.string() + "' -f marc8 -t utf8 '" + file.string() + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
+} // namespace
+
+std::optional<YazIconv> YazIconv::Open() {
+    void* library = dlopen("libyaz.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
         return std::nullopt;
     }
-    std::string output;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
+    YazIconv yaz;
+    yaz.m_open = reinterpret_cast<OpenFunction>(dlsym(library, "yaz_iconv_open"));
+    yaz.m_convert = reinterpret_cast<ConvertFunction>(dlsym(library, "yaz_iconv"));
+    yaz.m_error = reinterpret_cast<ErrorFunction>(dlsym(library, "yaz_iconv_error"));
+    yaz.m_close = reinterpret_cast<CloseFunction>(dlsym(library, "yaz_iconv_close"));
+    if (!yaz.m_open || !yaz.m_convert || !yaz.m_error || !yaz.m_close) {
+        return std::nullopt;
     }
-    return pclose(pipe) == 0 ? std::optional<std::string>(output) : std::nullopt;
+    return yaz; // the library stays loaded for the rest of the run
+}
+
+std::optional<std::string> YazIconv::Convert(const std::string& text, const char* to,
+                                             const char* from) const {
+    void* cd = m_open(to, from);
+    if (cd == nullptr) {
+        return std::nullopt;
+    }
+    std::string input = text;
+    std::string output(text.size() * 8 + 64, '\0');
+    char* in = input.data();
+    size_t inLeft = input.size();
+    char* out = output.data();
+    size_t outLeft = output.size();
+    bool failed = false;
+    while (inLeft > 0 && !failed) {
+        if (m_convert(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+            if (m_error(cd) == TooBig) {
+                failed = true;
+            } else { // a byte yaz cannot read: skipped, as the yaz-iconv program skips it
+                ++in;
+                --inLeft;
+            }
+        }
+    }
+    m_convert(cd, nullptr, nullptr, &out, &outLeft);
+    m_close(cd);
+    if (failed) {
+        return std::nullopt;
+    }
+    output.resize(output.size() - outLeft);
+    return output;
 }
 
 std::vector<std::optional<std::string>>
 YazIconv::Read(const std::vector<std::string>& stored) const {
-    std::vector<std::optional<std::string>> results(stored.size());
-    std::atomic<size_t> next = 0;
-    auto work = [&] {
-        char name[] = "/tmp/ala-yaz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) {
-            return;
-        }
-        close(fd);
-        for (size_t i; (i = next++) < stored.size();) {
-            results[i] = ReadOne(stored[i], name);
-        }
-        fs::remove(name);
-    };
-    std::vector<std::jthread> workers;
-    for (unsigned n = std::max(4u, std::thread::hardware_concurrency()); n > 0; --n) {
-        workers.emplace_back(work);
+    std::vector<std::optional<std::string>> results;
+    for (const std::string& text : stored) {
+        results.push_back(Convert(text, "utf8", "marc8"));
     }
-    workers.clear();
+    return results;
+}
+
+std::vector<std::optional<std::string>>
+YazIconv::Write(const std::vector<std::string>& unicode) const {
+    std::vector<std::optional<std::string>> results;
+    for (const std::string& text : unicode) {
+        results.push_back(Convert(text, "marc8", "utf8"));
+    }
     return results;
 }

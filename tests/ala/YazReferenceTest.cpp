@@ -1,5 +1,5 @@
-// Compares the MARC-8 reader, and the display path, with yaz-iconv, an independent MARC-8
-// implementation.
+// Compares the MARC-8 reader, and the display path, with yaz (the library of yaz-iconv), an
+// independent MARC-8 implementation.
 
 #include "Marc8Corpus.h"
 #include "YazIconv.h"
@@ -48,18 +48,18 @@ void ExpectReaderAgrees(const Reading& reading) {
 
 // One test for both paths, as every text costs a process start.
 TEST(YazReference, Marc8ReaderAndDisplayPathAgree) {
-    const std::optional<std::filesystem::path> program = YazIconv::Find();
-    if (!program) {
-        GTEST_SKIP() << "yaz-iconv is not on PATH (Debian package yaz); "
+    const std::optional<YazIconv> yazLibrary = YazIconv::Open();
+    if (!yazLibrary) {
+        GTEST_SKIP() << "libyaz.so.5 (Debian package libyaz5) cannot be loaded; "
                         "the comparison with an independent MARC-8 reader is skipped";
     }
     std::vector<std::string> texts = ReferenceTexts();
     const std::vector<std::string> random = RandomTexts(100, 77, false);
     texts.insert(texts.end(), random.begin(), random.end());
-    const std::vector<std::optional<std::string>> yaz = YazIconv(*program).Read(texts);
+    const std::vector<std::optional<std::string>> yaz = yazLibrary->Read(texts);
     size_t displayed = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
-        ASSERT_TRUE(yaz[i].has_value()) << "yaz-iconv failed on " << texts[i];
+        ASSERT_TRUE(yaz[i].has_value()) << "yaz failed on " << texts[i];
         const Reading reading{texts[i], Nfc(*yaz[i])};
         ExpectReaderAgrees(reading);
         if (DisplayedAsStored(reading.stored)) {
