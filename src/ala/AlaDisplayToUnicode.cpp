@@ -1,5 +1,8 @@
 #include "ala/AlaDisplayToUnicode.h"
 
+#include "ala/DisplayCode.h"
+#include "ala/Marc8ToUnicode.h"
+
 #include "ala/DisplayScripts.h"
 #include "ala/Marc8Tables.h"
 #include "ala/MarkedText.h"
@@ -54,6 +57,11 @@ char32_t DisplayCharacter(uint8_t byte) {
     if (const char32_t own = OwnGlyph(byte)) {
         return own;
     }
+    if (byte >= DisplayedAnselSymbolsFirst &&
+        byte < DisplayedAnselSymbolsFirst + AnselSymbolCount) {
+        return AnselToUnicode(
+            static_cast<uint8_t>(AnselSymbolsFirst + (byte - DisplayedAnselSymbolsFirst)));
+    }
     const char32_t ansel = byte >= 0xA1 && byte <= 0xC8 ? AnselToUnicode(byte) : 0;
     return ansel != 0 ? ansel : Replacement;
 }
@@ -107,33 +115,46 @@ private:
 
     // ESC $, the designator and the characters: all bytes 0x21-0x7E; ESC ( B may close it.
     void ReadMultibyteRun() {
+        const size_t start = m_at;
         m_at += 2;
         while (m_at < m_display.size() && m_display[m_at] >= 0x21 && m_display[m_at] <= 0x7E) {
             ++m_at;
         }
-        m_text.AddBase(Replacement);
+        AddStored(m_display.substr(start, m_at - start));
         if (m_display.substr(m_at).starts_with(BackToAscii)) {
             m_at += BackToAscii.size();
         }
     }
 
-    // ESC ( and its final byte, then bytes of that set up to the next escape.
+    // ESC ( and its final byte, then bytes of that set (and ANSEL bytes) up to the next escape.
     void ReadOtherSetRun() {
+        const size_t start = m_at;
         m_at += 2;
         if (m_at < m_display.size() && m_display[m_at] != Esc) {
             ++m_at;
         }
-        bool inStretch = false;
-        for (; m_at < m_display.size() && m_display[m_at] != Esc; ++m_at) {
-            const char byte = m_display[m_at];
-            if (IsLineControl(byte)) {
-                m_text.AddControl(static_cast<uint8_t>(byte));
-            } else if (byte == ' ') {
-                m_text.AddBase(U' ');
-            } else if (!inStretch) {
+        while (m_at < m_display.size() && m_display[m_at] != Esc) {
+            ++m_at;
+        }
+        AddStored(m_display.substr(start, m_at - start));
+    }
+
+    // The display code hands runs of other sets on as they are stored; they are drawn as
+    // MARC-8 reads them (a set MARC-8 does not define as one U+FFFD per stretch between
+    // spaces). Control characters in them become their symbols or U+FFFD.
+    void AddStored(std::string_view run) {
+        const std::string text = Marc8ToUnicode(run).text;
+        for (size_t at = 0; at < text.size();) {
+            const auto c = static_cast<char32_t>(NextUtf8(text, at));
+            if (c == '\t' || c == '\n' || c == '\r') {
+                m_text.AddControl(c);
+            } else if (c >= 0x1C && c <= 0x1F) {
+                m_text.AddBase(OwnGlyph(static_cast<uint8_t>(0xC0 + c)));
+            } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
                 m_text.AddBase(Replacement);
+            } else {
+                m_text.AddBase(c);
             }
-            inStretch = !IsLineControl(byte) && byte != ' ';
         }
     }
 

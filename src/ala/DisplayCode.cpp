@@ -12,11 +12,14 @@ enum class Mode { Basic, Greek, Subscript, Superscript, Multibyte, OtherSet };
 constexpr bool ShownAsSpace(unsigned b) {
     return b == 0x00 || b == 0x03 || (b >= 0x05 && b <= 0x08) || b == 0x0B || b == 0x0C ||
            (b >= 0x0E && b <= 0x1B) || b == 0x8E || b == 0x8F || b == 0x9E || b == 0x9F ||
-           b == 0xAF || b == 0xBB || b == 0xBF || (b >= 0xC0 && b <= 0xC7) ||
-           (b >= 0xCD && b <= 0xDF) || b == 0xFD || b == 0xFF;
+           b == 0xAF || b == 0xBB || b == 0xBF || (b >= 0xCD && b <= 0xDF) || b == 0xFD ||
+           b == 0xFF;
 }
 
 constexpr uint8_t TableEntry(unsigned b) {
+    if (b >= AnselSymbolsFirst && b < AnselSymbolsFirst + AnselSymbolCount) {
+        return static_cast<uint8_t>(DisplayedAnselSymbolsFirst + (b - AnselSymbolsFirst));
+    }
     if (b == 0x01 || b == 0x02 || b == 0x04) {
         return static_cast<uint8_t>(0xC0 + b); // alpha, beta, gamma
     }

@@ -71,12 +71,19 @@ const DrawCase DrawCases[] = {
      "a\u00A0b"},
     {"BytesWithoutGlyph", "\x8E\xAF\xBB\xBF\xC9\xCD\xFD\xFF\x7F\x05",
      "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"MultibyteRun", "a\x1B$1!0!!1\"\x1B(Bb",
-     "a\uFFFD"
-     "b"},
-    {"MultibyteRunAtEnd", "a\x1B$1!0!", "a\uFFFD"},
+    {"AnselSymbolsInTheirOwnPlaces", "Gr\xE8o\xD7"
+                                     "e \xD0\xD1\xD2\xD3\xD4\xD5\xD6",
+     "Gr\u00F6\u00DFe \u00B0\u2113\u2117\u00A9\u266F\u00BF\u00A1"},
+    {"MultibyteRun", "a\x1B$1!0!!1\"\x1B(Bb", "a\u4E00\u4F10b"},
+    {"MultibyteRunAtEnd", "a\x1B$1!0!", "a\u4E00"},
+    {"MultibyteRunCutShort", "a\x1B$1!0!!1\x1B(Bb", "a\u4E00\uFFFDb"},
+    {"UnknownMultibyteSet", "a\x1B$A!0!\x1B(Bb", "a\uFFFDb"},
+    {"CyrillicRun",
+     "\x1B(NvIZNX 1\r\n\xE2"
+     "A\x1C\x01\x1B(Bg",
+     "\u0416\u0438\u0437\u043D\u044C 1\r\n\u0430\u0301\u25BA\uFFFDg"},
     {"ClosingEscapeAlone", "a\x1B(Bb", "ab"},
-    {"OtherSetRun", "\x1B(Nabc de\r\nf\x1B(Bg", "\uFFFD \uFFFD\r\n\uFFFDg"},
+    {"UnknownSetRun", "\x1B(Zabc de\r\nf\x1B(Bg", "\uFFFD \uFFFD\r\n\uFFFDg"},
     {"StrayEscape", "a\x1B)Eb", "a\uFFFD)Eb"},
     {"EscapeAtEnd", "a\x1B", "a\uFFFD"},
 };
@@ -84,9 +91,9 @@ const DrawCase DrawCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AlaDisplayToUnicodeTest, testing::ValuesIn(DrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AlaDisplayToUnicode, MultibyteTextFromStoredTextShowsReplacement) {
-    EXPECT_EQ(AlaDisplayToUnicode(ala::MarcToAlaDisplay("A \x1B$1!0!!1\" B")), "A \uFFFD B");
-    EXPECT_EQ(AlaDisplayToUnicode(ala::MarcToAlaDisplay("\x1B$1!0!")), "\uFFFD");
+TEST(AlaDisplayToUnicode, MultibyteTextFromStoredTextIsDrawn) {
+    EXPECT_EQ(AlaDisplayToUnicode(ala::MarcToAlaDisplay("A \x1B$1!0!!1\" B")), "A \u4E00\u4F10 B");
+    EXPECT_EQ(AlaDisplayToUnicode(ala::MarcToAlaDisplay("\x1B$1!0!")), "\u4E00");
 }
 
 // Whatever the bytes, the result is text a font can draw: valid UTF-8, normalized, and free

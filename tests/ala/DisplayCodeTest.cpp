@@ -10,8 +10,12 @@ using ala::MarcToAlaDisplay;
 using ala::ToAlaDisplayByte;
 
 // The display table written out as its ranges: what maps to itself, what shows alpha, beta
-// and gamma, and what the control-byte symbols are; everything else shows as a space.
+// and gamma, where the ANSEL symbols 0xC0-0xC7 go, and what the control-byte symbols are;
+// everything else shows as a space.
 uint8_t ExpectedDisplayByte(unsigned b) {
+    if (b >= 0xC0 && b <= 0xC7) {
+        return static_cast<uint8_t>(b + 0x10);
+    }
     const bool identity = b == 0x09 || b == 0x0A || b == 0x0D || (b >= 0x20 && b <= 0x8D) ||
                           (b >= 0x90 && b <= 0x9D) || (b >= 0xA0 && b <= 0xAE) ||
                           (b >= 0xB0 && b <= 0xBA) || (b >= 0xBC && b <= 0xBE) ||
@@ -76,7 +80,10 @@ const DisplayCase DisplayCases[] = {
      "B"},
     {"VerticalBarIsFill", "x|y", "x\xFCy"},
     {"StoredAlphaShowsAlpha", "\x01", "\xC1"},
-    {"StoredC1ShowsSpace", "\xC1", " "},
+    {"StoredAnselSymbolsKeepTheirOwnPlaces", "Gr\xE8o\xC7"
+                                             "e \xC0\xC1\xC2\xC3\xC4\xC5\xC6",
+     "Gr\xE8o\xD7"
+     "e \xD0\xD1\xD2\xD3\xD4\xD5\xD6"},
     {"SubscriptAtEnd",
      "AA\x1B"
      "b1\x1Bs",
@@ -87,7 +94,7 @@ const DisplayCase DisplayCases[] = {
      "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D"},
     {"AllSuperscripts", "\x1Bp0123456789()+-\x1Bs",
      "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D"},
-    {"OtherBytesInScriptsGoThroughTheTable", "\x1Bpx|\xC0\x1Bs", "x| "},
+    {"OtherBytesInScriptsGoThroughTheTable", "\x1Bpx|\xC0\xCD\x1Bs", "x|\xD0 "},
     {"Greek", "\x1Bgabcd|\x1Bs|",
      "\xC1\xC2\xC4"
      "d|\xFC"},

@@ -1,4 +1,5 @@
 #include "Marc8Corpus.h"
+#include "Marc8SetCorpus.h"
 
 #include "ala/Marc8ToUnicode.h"
 #include "ala/UnicodeToMarc8.h"
@@ -30,6 +31,24 @@ void ExpectRoundTrip(const std::string& stored) {
 
 TEST(Marc8RoundTrip, ReferenceTexts) {
     for (const std::string& text : ReferenceTexts()) {
+        ExpectRoundTrip(text);
+    }
+}
+
+// Every character of the Cyrillic, Greek, Hebrew, Arabic and EACC sets, and mixed texts.
+TEST(Marc8RoundTrip, EveryCharacterOfTheOtherSets) {
+    for (const SetText& text : EverySetCharacter(50)) {
+        if (text.writtenSo) {
+            ExpectRoundTrip(text.stored);
+        }
+    }
+    const std::string mixed[] = {
+        "\x1B(NvIZNX 1 \x1B(Q\xE2" // a run goes on over spaces and ANSEL marks
+        "D \x1Bp2\x1Bs",
+        "Tolsto\xE2i 4\x1B(NLEW (\x1B(2`) \x1B$1!0!\x1B(B x",
+        "\x1Bgab\x1B(SD\x1B(B, \x1Bga\x1Bs \x1B(3MLG\r\n\x1B(4!\x1B(B",
+    };
+    for (const std::string& text : mixed) {
         ExpectRoundTrip(text);
     }
 }

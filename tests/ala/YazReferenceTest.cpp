@@ -31,12 +31,12 @@ struct Reading {
     std::string yaz; // in normalization form C
 };
 
-// The display code shows some bytes its own way (the vertical bar as fill, ANSEL 0xC0-0xC7
-// as spaces, C1 bytes as scripts); every other text draws as MARC-8 reads it.
+// The display code shows some bytes its own way (the vertical bar as fill, C1 bytes as
+// scripts); every other text draws as MARC-8 reads it.
 bool DisplayedAsStored(const std::string& stored) {
     return std::none_of(stored.begin(), stored.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
-        return b == '|' || (b >= 0x80 && b <= 0x9F) || (b >= 0xC0 && b <= 0xC7);
+        return b == '|' || (b >= 0x80 && b <= 0x9F);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "Marc8SetCorpus.h"
 #include "YazIconv.h"
 
+#include "ala/DisplayText.h"
 #include "ala/Marc8ToUnicode.h"
 #include "ala/UnicodeToMarc8.h"
 
@@ -76,6 +77,17 @@ TEST_F(YazSets, EveryCharacterReadsAlike) {
     }
     std::cout << "MARC-8 to Unicode: " << agreed << " of " << texts.size()
               << " texts agree with yaz (" << characters << " characters)\n";
+}
+
+// Lists, label windows and printed labels draw these texts as they read.
+TEST_F(YazSets, EveryCharacterIsDrawnAsRead) {
+    const std::vector<std::string> texts = StoredOf(EverySetCharacter(EaccPerText));
+    const std::vector<std::optional<std::string>> yaz = m_yaz->Read(texts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(yaz[i].has_value());
+        EXPECT_EQ(ala::DisplayText(texts[i]), Nfc(*yaz[i])) << Hex(texts[i]);
+        EXPECT_EQ(ala::DisplayText("a " + texts[i] + " b"), "a " + Nfc(*yaz[i]) + " b");
+    }
 }
 
 // The texts the program writes hold the characters the table says, in the program's reading.
