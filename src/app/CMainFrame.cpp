@@ -132,6 +132,8 @@ CMainFrame::CMainFrame(CLabelApp& app)
 }
 
 CMainFrame::~CMainFrame() {
+    // Windows still open go with the area; the frame that follows them is gone by then.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     // The list goes first: its column widths go back into the settings below, and it must not
     // outlive the host it talks to.
     if (CLabelListWindow* list = ListWindow()) {

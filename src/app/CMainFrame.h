@@ -105,6 +105,7 @@ private:
     void BuildToolbar();
     void BuildStatusBar();
     void UpdateStatusPanes();
+    void UpdateIdlePrompt();
     void UpdateRecentFileMenu();
     void ScheduleUpdate();
     bool IsFrameCommand(CommandId id, bool& enabled) const;
@@ -146,6 +147,7 @@ private:
     std::array<int, 6> m_columns{27, 27, 27, 7, 5, 6};
     RememberedSearch m_search; // its order is the setting "Order"
     QString m_importFile;
+    QString m_idlePrompt;            // the active window's prompt, while the bar shows it
     QString m_filePath;              // pane 0's full text
     std::array<int, 4> m_untitled{}; // running numbers of new label windows, per format
 };

@@ -35,7 +35,27 @@ void CMainFrame::BuildStatusBar() {
         for (int i = 1; i < 5; ++i) {
             m_panes[i]->setVisible(message.isEmpty());
         }
+        if (message.isEmpty() && !m_idlePrompt.isEmpty()) {
+            ScheduleUpdate(); // a prompt went: the active window's own one comes back
+        }
     });
+}
+
+// The active window's prompt stays in the bar while nothing else is shown there.
+void CMainFrame::UpdateIdlePrompt() {
+    const CommandTarget* target = ActiveTarget();
+    const QString prompt = target ? target->IdlePrompt() : QString();
+    QStatusBar* bar = statusBar();
+    const QString shown = bar->currentMessage();
+    if ((shown.isEmpty() || shown == m_idlePrompt) && shown != prompt) {
+        m_idlePrompt = prompt;
+        if (prompt.isEmpty()) {
+            bar->clearMessage();
+        } else {
+            bar->showMessage(prompt);
+        }
+    }
+    m_idlePrompt = prompt;
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -45,6 +65,7 @@ void CMainFrame::UpdateStatusPanes() {
     const QString count = CountPaneText();
     m_panes[4]->setEnabled(!count.isEmpty());
     m_panes[4]->setText(count);
+    UpdateIdlePrompt();
 }
 
 void CMainFrame::SetLabelStatus(const QString& edit, const QString& print) {

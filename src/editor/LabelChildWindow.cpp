@@ -57,6 +57,10 @@ bool LabelChildWindow::RunCommand(CommandId id) {
     return m_view->RunCommand(id) || m_document->RunCommand(id);
 }
 
+QString LabelChildWindow::IdlePrompt() const {
+    return m_view->Editor().BlockedReason();
+}
+
 void LabelChildWindow::CloseWithoutAsking() {
     m_closingWithoutAsking = true;
     close();

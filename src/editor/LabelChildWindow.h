@@ -21,6 +21,8 @@ public:
 
     bool UpdateCommand(CommandId id, bool& enabled) override;
     bool RunCommand(CommandId id) override;
+    // Why the label can be neither saved nor printed, while it cannot.
+    QString IdlePrompt() const override;
 
     // Closes the window without asking (the label was deleted or moved).
     void CloseWithoutAsking();

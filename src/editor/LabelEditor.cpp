@@ -150,9 +150,12 @@ LabelEditor::LabelEditor(LabelFormat format, QWidget* parent) : QWidget(parent),
     auto* label = new QGridLayout;
     label->addWidget(BuildSpineBlock(), 0, 0, Qt::AlignTop);
     auto* beside = new QVBoxLayout;
+    // Two pockets stand side by side, so that the tallest label still fits a small screen.
+    auto* pockets = new QHBoxLayout;
     for (int pocket = 1; pocket <= FormatInfo(format).pockets; ++pocket) {
-        beside->addWidget(BuildPocketBlock(pocket));
+        pockets->addWidget(BuildPocketBlock(pocket), 0, Qt::AlignTop);
     }
+    beside->addLayout(pockets);
     // Without pockets the extras fill the room beside the spine.
     const bool extrasBeside = FormatInfo(format).pockets == 0;
     auto* extras = extrasBeside ? beside : new QVBoxLayout;
@@ -317,7 +320,7 @@ bool LabelEditor::IsBlocked() const {
                        [](const LabelTextField* field) { return field && field->IsBlocked(); });
 }
 
-QString LabelEditor::Message() const {
+QString LabelEditor::BlockedReason() const {
     QStringList lines;
     for (const LabelTextField* field : m_fields) {
         if (field != nullptr && field->IsBlocked()) {
@@ -326,6 +329,14 @@ QString LabelEditor::Message() const {
     }
     if (!lines.isEmpty()) {
         lines << tr("The label cannot be saved or printed while it holds such a character.");
+    }
+    return lines.join(u' ');
+}
+
+QString LabelEditor::Message() const {
+    QStringList lines;
+    if (IsBlocked()) {
+        lines << BlockedReason();
     }
     for (const LabelTextField* field : m_fields) {
         if (field != nullptr && field->KeepsUnreadableText()) {
@@ -511,6 +522,12 @@ void LabelEditor::OnUserChangedOption() {
 
 void LabelEditor::UpdateMessage() {
     m_message->setText(Message());
+    // The reason also shows where the user looks: on the text itself.
+    for (LabelTextField* field : m_fields) {
+        if (field != nullptr) {
+            field->setToolTip(field->IsBlocked() ? UnstorableSentence(*field) : QString());
+        }
+    }
 }
 
 LabelEditorInterface* CreateLabelEditor(LabelFormat format, QWidget* parent) {

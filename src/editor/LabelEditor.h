@@ -96,6 +96,7 @@ public:
     void SetInsertMode(bool insert) override;
     bool GetInsertMode() const override { return m_insertMode; }
     bool IsBlocked() const override;
+    QString BlockedReason() const override;
 
     // What the message line says now: the characters that block the label, texts kept
     // unread, copies out of range and the last refused input, one per line.

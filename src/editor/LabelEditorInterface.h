@@ -104,6 +104,8 @@ public:
     // Whether a text holds a character that stored text cannot hold; the editor then shows
     // which character, in which field, and why. Save and Print Now must be refused.
     virtual bool IsBlocked() const = 0;
+    // Why the label is blocked, a sentence per text that blocks it; empty when it is not.
+    virtual QString BlockedReason() const = 0;
 
     // Calls `slot` (in `context`'s thread, until `context` is destroyed) when the user
     // toggles the Mirror edits box.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The program's commands, numbered as its menus, keys and toolbar know them.
 enum class CommandId : int {
     New = 57600,
@@ -56,4 +58,7 @@ public:
     virtual bool UpdateCommand(CommandId id, bool& enabled) = 0;
     // Runs `id`; false when this window does not handle it.
     virtual bool RunCommand(CommandId id) = 0;
+    // What the status bar says while this window is active and nothing else is shown there;
+    // empty for the program's usual idle text.
+    virtual QString IdlePrompt() const { return {}; }
 };

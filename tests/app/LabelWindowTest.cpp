@@ -6,6 +6,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 namespace {
 
@@ -298,7 +303,7 @@ TEST_F(AppTest, ABlockedLabelIsNeverStored) {
     CMainFrame& frame = Start();
     frame.RunCommand(CommandId::CreateLabel);
     LabelChildWindow* window = ActiveLabelWindow();
-    Type(window, "spine", QString::fromUtf8("QA日"));
+    Type(window, "spine", QString::fromUtf8("QA\xE0\xB8\x81"));
     EXPECT_TRUE(window->View().Editor().IsBlocked());
     EXPECT_FALSE(frame.Action(CommandId::Save)->isEnabled());
     script.Answer(Prompts::Answer::Yes); // save it, says the user on closing
@@ -313,4 +318,54 @@ TEST_F(AppTest, TypingStartsOnTheSpineOfANewLabel) {
     frame.RunCommand(CommandId::CreateLabel);
     LabelChildWindow* window = ActiveLabelWindow();
     EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>("spine"));
+}
+
+TEST_F(AppTest, WhyABlockedLabelCannotBeSavedShowsWhereTheUserLooks) {
+    CMainFrame& frame = Start();
+    frame.show();
+    frame.RunCommand(CommandId::CreateLabel);
+    LabelChildWindow* window = ActiveLabelWindow();
+    Type(window, "spine", QString::fromUtf8("QA\xE0\xB8\x81"));
+    Settle();
+    const QString reason = window->View().Editor().BlockedReason();
+    EXPECT_TRUE(reason.contains("Spine")) << reason.toStdString();
+    EXPECT_EQ(frame.statusBar()->currentMessage(), reason);
+    EXPECT_EQ(window->findChild<QWidget*>("spine")->toolTip(), reason.section(". ", 0, 0) + ".");
+    // A prompt of a command passes over it; the reason comes back after it.
+    QStatusTipEvent hover("Create a new label file");
+    QApplication::sendEvent(&frame, &hover);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Create a new label file");
+    QStatusTipEvent leave(QString{});
+    QApplication::sendEvent(&frame, &leave);
+    Settle();
+    EXPECT_EQ(frame.statusBar()->currentMessage(), reason);
+    // Without the character the label is free again, and so is the bar.
+    QTest::keyClick(window->findChild<QWidget*>("spine"), Qt::Key_Backspace);
+    Settle();
+    EXPECT_TRUE(window->findChild<QWidget*>("spine")->toolTip().isEmpty());
+    EXPECT_NE(frame.statusBar()->currentMessage(), reason);
+    EXPECT_TRUE(frame.Action(CommandId::Save)->isEnabled());
+    script.Answer(Prompts::Answer::No); // no saving it, says the user at the end
+}
+
+TEST_F(AppTest, EveryFormatFitsTheMainWindowOfASmallScreen) {
+    CMainFrame& frame = Start();
+    frame.show();
+    // Maximized on a 1024 x 768 screen, below a window manager's title bar.
+    frame.resize(1024, 768 - 32);
+    Settle();
+    for (const CommandId format : {CommandId::FormatSL4, CommandId::FormatSL6,
+                                   CommandId::FormatSLB, CommandId::FormatSP1}) {
+        frame.RunCommand(format);
+        frame.RunCommand(CommandId::CreateLabel);
+        LabelChildWindow* window = ActiveLabelWindow();
+        const QSize area = frame.MdiArea()->viewport()->size();
+        EXPECT_LE(window->sizeHint().width(), area.width()) << int(format);
+        EXPECT_LE(window->sizeHint().height(), area.height()) << int(format);
+        auto* scroll = window->findChild<QScrollArea*>();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << int(format);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << int(format);
+        window->close();
+        Settle();
+    }
 }

@@ -50,7 +50,7 @@ TEST_P(LabelEditorLayoutTest, ShowsTheFormatsFieldsAndNoOthers) {
     }
 }
 
-TEST_P(LabelEditorLayoutTest, TheSpineStandsBesideThePockets) {
+TEST_P(LabelEditorLayoutTest, TheSpineAndThePocketsStandSideBySide) {
     Open(GetParam().format);
     const QWidget* spine = Child("spineBlock");
     for (const char* name : {"pocket1Block", "pocket2Block"}) {
@@ -60,8 +60,9 @@ TEST_P(LabelEditorLayoutTest, TheSpineStandsBesideThePockets) {
         }
     }
     const QWidget* pocket2 = Child("pocket2Block");
-    if (pocket2 != nullptr) {
-        EXPECT_GE(pocket2->y(), Child("pocket1Block")->geometry().bottom());
+    if (pocket2 != nullptr) { // beside pocket 1, at the same height
+        EXPECT_GE(pocket2->x(), Child("pocket1Block")->geometry().right());
+        EXPECT_EQ(pocket2->y(), Child("pocket1Block")->y());
     }
 }
 

@@ -122,11 +122,11 @@ TEST_F(LabelEditorFixture, FormatsWithOnePocketOrNoneHaveNoMirrorEdits) {
 TEST_F(LabelEditorFixture, ACharacterWithoutStoredFormBlocksTheLabelUntilItIsGone) {
     LabelEditor& editor = Open(LabelFormat::SL4);
     QSignalSpy state(&editor, &LabelEditor::StateChanged);
-    Type(Text::Title1, "Tale 中");
+    Type(Text::Title1, "Tale ก");
     EXPECT_TRUE(editor.IsBlocked());
     EXPECT_GT(state.count(), 0);
     const QString shown = editor.findChild<QLabel*>(QStringLiteral("message"))->text();
-    EXPECT_TRUE(shown.contains(Utf8("Title 1: \"中\" (U+4E2D) cannot be stored")))
+    EXPECT_TRUE(shown.contains(Utf8("Title 1: \"ก\" (U+0E01) cannot be stored")))
         << shown.toStdString();
     EXPECT_EQ(editor.GetTitle1(), "Tale ") << "the getter leaves the character out";
 
@@ -221,7 +221,7 @@ TEST_F(LabelEditorFixture, ResetEmptiesTheLabelButKeepsTheEditorsSettings) {
     editor.SetPocket2Head("Ref.");
     editor.SetExtra2Numbers("1-3");
     editor.SetCopies(7);
-    Type(Text::Spine, "中");
+    Type(Text::Spine, "ก");
     ASSERT_TRUE(editor.IsBlocked());
 
     editor.Reset();
