@@ -9,9 +9,11 @@ namespace {
 
 using Text = LabelEditor::Text;
 
-// Greek alpha through ESC g, ASCII after ESC s; a CJK stretch through ESC $ 1.
+// Greek alpha through ESC g, ASCII after ESC s; a CJK stretch through ESC $ 1; a stretch in a
+// set MARC-8 does not define (ESC $ A, GB 2312).
 const std::string kStoredAlpha = "\x1Bg\x61\x1Bs";
 const std::string kStoredCjk = "\x1B$1\x21\x30\x21\x1B(B";
+const std::string kStoredUnknownSet = "\x1B$A\x21\x30\x21\x1B(B";
 
 struct ShownCase {
     const char* name;
@@ -81,7 +83,7 @@ TEST_F(LabelEditorFixture, TextsTheFormatDoesNotShowAreKeptAsSet) {
 
 TEST_F(LabelEditorFixture, UnreadableStoredTextIsKeptUntilItsTextIsChanged) {
     LabelEditor& editor = Open(LabelFormat::SL4);
-    const std::string stored = "Tale " + kStoredCjk;
+    const std::string stored = "Tale " + kStoredUnknownSet;
     editor.SetTitle1(stored);
     EXPECT_TRUE(FieldOf(Text::Title1).toPlainText().contains(QChar(0xFFFD)));
     EXPECT_FALSE(editor.IsBlocked());
