@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -140,4 +141,22 @@ TEST_F(AppTest, TheAlaFaceIsAlwaysUsable) {
     EXPECT_TRUE(family == "Noto Sans Mono" || family == "DejaVu Sans Mono") << family.toStdString();
     CAlaFont unused;
     EXPECT_EQ(unused.Install(QString::fromStdString(dir.Path())), 0); // no font file there
+}
+
+TEST_F(AppTest, ClosingAWindowActivatesTheOneUsedLast) {
+    CMainFrame& frame = Start();
+    frame.show();
+    for (int i = 0; i < 4; ++i) {
+        frame.RunCommand(CommandId::CreateLabel);
+    }
+    Settle();
+    const QList<LabelChildWindow*> windows = frame.LabelWindows(); // SL4 Label 1 to 4
+    ASSERT_EQ(windows.size(), 4);
+    // Neither neighbour of the closing window in the order they were made: the one used last.
+    frame.MdiArea()->setActiveSubWindow(windows[1]);
+    frame.MdiArea()->setActiveSubWindow(windows[3]);
+    Settle();
+    windows[3]->close();
+    Settle();
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), windows[1]);
 }
