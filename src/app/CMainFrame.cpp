@@ -305,7 +305,19 @@ void CMainFrame::UpdateCommandUI() {
         m_actions[id]->setChecked(format == m_format);
     }
     m_actions[CommandId::WarnBeforeClosing]->setChecked(m_warnBeforeClose);
+    UpdateCaption();
     UpdateStatusPanes();
+}
+
+// "program - document" while a window is active, as multiple-document programs say it.
+void CMainFrame::UpdateCaption() {
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    const QString caption = active ? QStringLiteral("%1 - %2").arg(Prompts::Title(),
+                                                                   active->windowTitle())
+                                   : Prompts::Title();
+    if (windowTitle() != caption) {
+        setWindowTitle(caption);
+    }
 }
 
 void CMainFrame::RunCommand(CommandId id) {

@@ -106,6 +106,7 @@ private:
     void BuildStatusBar();
     void UpdateStatusPanes();
     void UpdateIdlePrompt();
+    void UpdateCaption();
     void UpdateRecentFileMenu();
     void ScheduleUpdate();
     bool IsFrameCommand(CommandId id, bool& enabled) const;

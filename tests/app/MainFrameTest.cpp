@@ -143,6 +143,26 @@ TEST_F(AppTest, TheAlaFaceIsAlwaysUsable) {
     EXPECT_EQ(unused.Install(QString::fromStdString(dir.Path())), 0); // no font file there
 }
 
+TEST_F(AppTest, TheCaptionNamesTheActiveWindow) {
+    CMainFrame& frame = Start();
+    frame.show();
+    const QString program = Prompts::Title();
+    EXPECT_EQ(frame.windowTitle(), program);
+    frame.RunCommand(CommandId::CreateLabel);
+    frame.RunCommand(CommandId::FormatSL6);
+    frame.RunCommand(CommandId::CreateLabel);
+    Settle();
+    EXPECT_EQ(frame.windowTitle(), program + " - SL6 Label 1");
+    frame.MdiArea()->setActiveSubWindow(frame.LabelWindows().front());
+    Settle();
+    EXPECT_EQ(frame.windowTitle(), program + " - SL4 Label 1");
+    for (LabelChildWindow* window : frame.LabelWindows()) {
+        window->close();
+    }
+    Settle();
+    EXPECT_EQ(frame.windowTitle(), program);
+}
+
 TEST_F(AppTest, ClosingAWindowActivatesTheOneUsedLast) {
     CMainFrame& frame = Start();
     frame.show();
@@ -159,4 +179,5 @@ TEST_F(AppTest, ClosingAWindowActivatesTheOneUsedLast) {
     windows[3]->close();
     Settle();
     EXPECT_EQ(frame.MdiArea()->activeSubWindow(), windows[1]);
+    EXPECT_EQ(frame.windowTitle(), Prompts::Title() + " - SL4 Label 2");
 }
