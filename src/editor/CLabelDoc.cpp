@@ -3,6 +3,7 @@
 #include "CLabelFormView.h"
 #include "LabelMessages.h"
 
+#include "gui/ConfirmCreate.h"
 #include "gui/Prompts.h"
 #include "gui/SameFile.h"
 #include "gui/Text.h"
@@ -217,11 +218,17 @@ QString CLabelDoc::ChooseTarget(bool move) {
     request.folder = m_host.CopyMoveFolder();
     request.fileName = QStringLiteral("*.lbl");
     request.filter = LabelMessages::LabelFilter;
-    const QString path = Prompts::ChooseFile(m_host.Window(), request);
-    if (!path.isEmpty()) {
+    for (;;) {
+        const QString path = Prompts::ChooseFile(m_host.Window(), request);
+        if (path.isEmpty()) {
+            return path;
+        }
         m_host.SetCopyMoveFolder(QFileInfo(path).absolutePath());
+        // A new file is made only when the user says so; else the dialog comes again.
+        if (ConfirmCreate(m_host.Window(), path)) {
+            return path;
+        }
     }
-    return path;
 }
 
 // The file labels go to: the current one, or `other` opened (or made) on `path`; null after

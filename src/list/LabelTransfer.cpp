@@ -4,6 +4,7 @@
 #include "CLabelListView.h"
 #include "LabelListHost.h"
 
+#include "gui/ConfirmCreate.h"
 #include "gui/Prompts.h"
 #include "gui/SameFile.h"
 #include "gui/Text.h"
@@ -41,10 +42,11 @@ QString CLabelListView::ChooseTargetFile(bool move) {
             path += QStringLiteral(".lbl");
         }
         m_host.SetCopyMoveFolder(QFileInfo(path).absolutePath());
-        if (!move || !SameFile(path, CurrentPath(m_host))) {
+        if (move && SameFile(path, CurrentPath(m_host))) {
+            Tell(MoveToSameFile);
+        } else if (ConfirmCreate(m_host.Window(), path)) {
             return path;
         }
-        Tell(MoveToSameFile);
     }
 }
 

@@ -242,8 +242,15 @@ TEST_F(AppTest, MarkUnmarkDeleteAndCopyFromTheWindow) {
     script.FileName(QString::fromStdString(path));
     frame.RunCommand(CommandId::MoveLabels);
     EXPECT_EQ(script.Shown().last(), "Moving labels to the same file is an unsupported function.");
-    // Move to another file.
+    // Move to another file, made only when the user says so.
     script.FileName(QString::fromStdString(File("Other.lbl")));
+    script.Answer(Prompts::Answer::No);
+    script.FileName(QString()); // then Cancel
+    frame.RunCommand(CommandId::MoveLabels);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(File("Other.lbl"))));
+    EXPECT_EQ(StoredLabels(path).size(), 2u);
+    script.FileName(QString::fromStdString(File("Other.lbl")));
+    script.Answer(Prompts::Answer::Yes);
     frame.RunCommand(CommandId::MoveLabels);
     Settle();
     EXPECT_TRUE(frame.LabelWindows().isEmpty());

@@ -1,5 +1,6 @@
 #include "ListFixture.h"
 
+#include "gui/ConfirmCreate.h"
 #include "recman/Engine.h"
 #include "store/StoreMessages.h"
 
@@ -241,9 +242,17 @@ TEST_F(ListCommandTest, MoveToANewFileTakesTheRowsAway) {
     ShowList();
     ClickRow(0);
     ClickRow(1, Qt::ShiftModifier);
-    script.FileName(QString::fromStdString(dir.File("other"))); // the extension is added
+    // A file that does not exist is made only when the user says so; else the dialog again.
+    const QString other = QString::fromStdString(dir.File("other")); // the extension is added
+    script.FileName(other);
+    script.Answer(Prompts::Answer::No);
+    script.FileName(other);
+    script.Answer(Prompts::Answer::Yes);
     Run(CommandId::MoveLabels);
-    EXPECT_EQ(script.Shown(), QStringList{"Move To Label File"});
+    const QString question = CreateQuestion(other + ".lbl");
+    EXPECT_EQ(question, "other.lbl\nThis file does not exist.\nCreate the file?");
+    EXPECT_EQ(script.Shown(),
+              (QStringList{"Move To Label File", question, "Move To Label File", question}));
     ASSERT_EQ(View().GetRowCount(), 1);
     EXPECT_EQ(Cell(0, Column::Spine), "Spine 2");
     EXPECT_EQ(host.file.GetLabelCount(), 1);
@@ -271,8 +280,11 @@ TEST_F(ListCommandTest, ALabelInAnEditorCannotBeMarkedButCanBeCopied) {
 
     script.Clear();
     script.FileName(QString::fromStdString(dir.File("copies.lbl")));
+    script.Answer(Prompts::Answer::Yes); // make it
     Run(CommandId::CopyLabels);
-    EXPECT_EQ(script.Shown(), QStringList{"Copy To Label File"});
+    EXPECT_EQ(script.Shown(),
+              (QStringList{"Copy To Label File",
+                           CreateQuestion(QString::fromStdString(dir.File("copies.lbl")))}));
     EXPECT_EQ(CountIn(dir.File("copies.lbl")), 2);
     EXPECT_TRUE(editor->IsLocked());
 }
