@@ -65,9 +65,17 @@ void CHeaderListFrame::FitInto(QMdiArea* area) {
     if (wanted.width() > room.width()) {
         wanted.rheight() += scrollBar;
     }
+    // Bars the view showed while it was smaller would each keep the other in view (one takes
+    // the room the other needs): the view decides on its bars anew at its new size.
+    const Qt::ScrollBarPolicy horizontal = m_view->horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy vertical = m_view->verticalScrollBarPolicy();
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The few pixels of slack never push the bottom edge out of the area.
     setGeometry(0, 0, std::min(wanted.width(), room.width()),
                 std::min(wanted.height() + 5, room.height()));
+    m_view->setHorizontalScrollBarPolicy(horizontal);
+    m_view->setVerticalScrollBarPolicy(vertical);
 }
 
 void CHeaderListFrame::closeEvent(QCloseEvent* event) {

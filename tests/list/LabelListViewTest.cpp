@@ -1,5 +1,7 @@
 #include "ListFixture.h"
 
+#include <QScrollBar>
+
 #include "list/CLabelListDoc.h"
 #include "registry/SettingsCatalogue.h"
 
@@ -219,4 +221,23 @@ TEST_F(ListTest, RowsAreRefreshedAndRemovedByKey) {
     window->RemoveLabelRow(first);
     ASSERT_EQ(window->EntryCount(), 1);
     EXPECT_EQ(View().Model().Row(0).GetKey(), second);
+}
+
+// Each list is sized to its own rows, whatever list was shown before it.
+TEST_F(ListTest, EachListIsSizedToItsRows) {
+    int added = 0;
+    for (const int count : {2, 12, 15}) { // a list, then larger ones
+        AddLabels(count - added);
+        added = count;
+        CLabelListWindow* window = ShowList();
+        Settle();
+        const QMargins frame = window->contentsMargins();
+        const QSize document = View().DocumentSize();
+        EXPECT_EQ(window->height(), document.height() + frame.top() + frame.bottom() + 5)
+            << count;
+        EXPECT_FALSE(View().verticalScrollBar()->isVisible()) << count;
+        EXPECT_FALSE(View().horizontalScrollBar()->isVisible()) << count;
+        window->close();
+        Settle();
+    }
 }
