@@ -97,7 +97,8 @@ TEST_F(Cli, ReportsBadInputAndFailures) {
         {{"add", file, "--copies", "0"}, 2, "Please enter a value in the range of 1 to 999."},
         {{"add", file, "--copies", "1000"}, 2, "Please enter a value in the range of 1 to 999."},
         {{"set-copies", file, "x", "1"}, 2, "Please enter a value in the range of 1 to 999."},
-        {{"add", file, "--title1", "日本"}, 1, "(U+65E5) cannot be stored"},
+        // Thai is in no set library text has (CJK is: EACC).
+        {{"add", file, "--title1", "ไทย"}, 1, "(U+0E44) cannot be stored"},
         {{"list", file, "--order", "size"}, 2, "Unknown order"},
         {{"show", file, "abc"}, 2, "is not a label key"},
         {{"show", file}, 2, "Missing arguments."},
