@@ -149,7 +149,8 @@ PPD
     # cupsd forks into the background before it listens; wait up to thirty seconds for it (a
     # busy machine runs the tests in parallel).
     tries=0
-    until lpstat -r >/dev/null 2>&1; do
+    # lpstat -r ends well either way; only its words and the socket tell that cupsd listens.
+    until [ -S "$folder/cups.sock" ] && lpstat -r 2>/dev/null | grep -q "scheduler is running"; do
         tries=$((tries + 1))
         if [ $tries -ge 300 ]; then
             echo "cups-server.sh: cupsd did not start; see $folder/log/error_log" >&2
