@@ -1,5 +1,6 @@
 #include "Marc8Corpus.h"
 #include "Marc8SetCorpus.h"
+#include "TextCompare.h"
 
 #include "ala/Marc8ToUnicode.h"
 #include "ala/UnicodeToMarc8.h"
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char b : bytes) {
-        hex += {digits[b >> 4], digits[b & 15], ' '};
-    }
-    return hex;
-}
 
 // Stored -> Unicode -> stored must give back the very bytes, so that opening a label in the
 // editor and saving it changes nothing.

@@ -2,6 +2,7 @@
 // independent MARC-8 implementation.
 
 #include "Marc8Corpus.h"
+#include "TextCompare.h"
 #include "YazIconv.h"
 
 #include "ala/AlaDisplayToUnicode.h"
@@ -16,15 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string Nfc(const std::string& utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    std::string result;
-    nfc->normalize(icu::UnicodeString::fromUTF8(utf8), status).toUTF8String(result);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return result;
-}
 
 struct Reading {
     std::string stored;

@@ -3,6 +3,7 @@
 // normalization form C.
 
 #include "Marc8SetCorpus.h"
+#include "TextCompare.h"
 #include "YazIconv.h"
 
 #include "ala/DisplayText.h"
@@ -19,24 +20,6 @@
 namespace {
 
 constexpr size_t EaccPerText = 100;
-
-std::string Nfc(const std::string& utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    std::string result;
-    nfc->normalize(icu::UnicodeString::fromUTF8(utf8), status).toUTF8String(result);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return result;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char b : bytes) {
-        hex += {digits[b >> 4], digits[b & 15], ' '};
-    }
-    return hex;
-}
 
 class YazSets : public testing::Test {
 protected:
