@@ -1,6 +1,7 @@
 #include "LabelEditor.h"
 
 #include "LabelTextField.h"
+#include "store/StoredLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,9 @@ constexpr std::array<const char*, 3> kPocketRowLabels{
     QT_TRANSLATE_NOOP("LabelEditor", "Author"),
     QT_TRANSLATE_NOOP("LabelEditor", "Title"),
 };
+
+static_assert(LabelEditor::kMaxTextBytes ==
+              StoredLabel::MaxRecordLength - StoredLabel::FixedPartLength - LabelEditor::kTextCount);
 
 size_t IndexOf(Text text) {
     return static_cast<size_t>(text);
@@ -113,6 +117,11 @@ QString LimitSentence(const LabelTextField& field) {
     const QString width =
         limits.maxWidth > 0 ? LabelEditor::tr(" of %1 characters").arg(limits.maxWidth) : QString();
     return LabelEditor::tr("%1 holds at most %2%3.").arg(field.Caption(), lines, width);
+}
+
+size_t StoredBytesOf(const QString& shown) {
+    const ala::ConversionResult result = LibraryText::Store(shown);
+    return result.Ok() ? result.text.size() : LibraryText::StoreStorable(shown).size();
 }
 
 QString UnstorableSentence(const LabelTextField& field) {
@@ -317,7 +326,8 @@ void LabelEditor::SetInsertMode(bool insert) {
 
 bool LabelEditor::IsBlocked() const {
     return std::any_of(m_fields.begin(), m_fields.end(),
-                       [](const LabelTextField* field) { return field && field->IsBlocked(); });
+                       [](const LabelTextField* field) { return field && field->IsBlocked(); }) ||
+           StoredTextBytes() > kMaxTextBytes;
 }
 
 QString LabelEditor::BlockedReason() const {
@@ -330,7 +340,55 @@ QString LabelEditor::BlockedReason() const {
     if (!lines.isEmpty()) {
         lines << tr("The label cannot be saved or printed while it holds such a character.");
     }
+    if (StoredTextBytes() > kMaxTextBytes) {
+        lines << TooLongSentence();
+    }
     return lines.join(u' ');
+}
+
+size_t LabelEditor::StoredTextBytes() const {
+    size_t bytes = 0;
+    for (size_t i = 0; i < kTextCount; ++i) {
+        bytes += GetText(static_cast<Text>(i)).size();
+    }
+    return bytes;
+}
+
+// The stored size of the texts were `changed` to show `shown`; with Mirror edits on, a pocket 1
+// text takes its pocket 2 counterpart along.
+size_t LabelEditor::StoredTextBytesWith(Text changed, const QString& shown) const {
+    Text mirrored = changed;
+    if (PocketOf(changed) == 1 && GetMirrorEdits()) {
+        mirrored = PocketText(2, PocketRowOf(changed));
+    }
+    size_t bytes = 0;
+    for (size_t i = 0; i < kTextCount; ++i) {
+        const Text text = static_cast<Text>(i);
+        const bool takesShown = (text == changed || text == mirrored) && Field(text) != nullptr;
+        bytes += takesShown ? StoredBytesOf(shown) : GetText(text).size();
+    }
+    return bytes;
+}
+
+// A change that keeps the label within what a record holds is taken; so is one that does not
+// make a label already beyond it any longer.
+QString LabelEditor::LabelSizeRefusal(Text changed, const QString& shown) const {
+    const size_t after = StoredTextBytesWith(changed, shown);
+    if (after <= kMaxTextBytes || after <= StoredTextBytes()) {
+        return {};
+    }
+    return tr("%1 cannot take this: the texts of a label take at most %2 bytes as stored, and "
+              "they would take %3.")
+        .arg(Field(changed)->Caption())
+        .arg(kMaxTextBytes)
+        .arg(after);
+}
+
+QString LabelEditor::TooLongSentence() const {
+    return tr("The label is too long to be saved or printed: its texts take %1 bytes as stored, "
+              "at most %2 fit.")
+        .arg(StoredTextBytes())
+        .arg(kMaxTextBytes);
 }
 
 QString LabelEditor::Message() const {
@@ -467,7 +525,10 @@ QLabel* LabelEditor::BuildMessageLine() {
 
 void LabelEditor::ConnectField(Text text, LabelTextField* field) {
     connect(field, &LabelTextField::UserChanged, this, [this, text] { OnUserChangedText(text); });
-    connect(field, &LabelTextField::Refused, this, [this, field] { OnRefused(field); });
+    connect(field, &LabelTextField::Refused, this,
+            [this, field](const QString& reason) { OnRefused(field, reason); });
+    field->SetLabelCheck(
+        [this, text](const QString& after) { return LabelSizeRefusal(text, after); });
     connect(field, &QPlainTextEdit::textChanged, this, &LabelEditor::UpdateMessage);
     connect(field, &QPlainTextEdit::textChanged, this, &LabelEditor::StateChanged);
     connect(field, &QPlainTextEdit::undoAvailable, this, &LabelEditor::StateChanged);
@@ -508,8 +569,8 @@ void LabelEditor::OnUserChangedText(Text text) {
     emit StateChanged();
 }
 
-void LabelEditor::OnRefused(const LabelTextField* field) {
-    m_refusal = LimitSentence(*field);
+void LabelEditor::OnRefused(const LabelTextField* field, const QString& reason) {
+    m_refusal = reason.isEmpty() ? LimitSentence(*field) : reason;
     UpdateMessage();
 }
 

@@ -37,6 +37,9 @@ public:
         Extra2Numbers,
     };
     static constexpr size_t kTextCount = 11;
+    // The bytes the eleven stored texts may take together, their ending zero bytes aside, so
+    // that the whole label stays within the largest record a label file keeps.
+    static constexpr size_t kMaxTextBytes = 1392;
 
     explicit LabelEditor(LabelFormat format, QWidget* parent = nullptr);
     ~LabelEditor() override;
@@ -98,6 +101,9 @@ public:
     bool IsBlocked() const override;
     QString BlockedReason() const override;
 
+    // The bytes the texts take as stored now, their ending zero bytes aside.
+    size_t StoredTextBytes() const;
+
     // What the message line says now: the characters that block the label, texts kept
     // unread, copies out of range and the last refused input, one per line.
     QString Message() const;
@@ -123,7 +129,10 @@ private:
     void WatchFocusAndClipboard();
     LabelTextField* FocusedField() const;
     void OnUserChangedText(Text text);
-    void OnRefused(const LabelTextField* field);
+    void OnRefused(const LabelTextField* field, const QString& reason);
+    size_t StoredTextBytesWith(Text changed, const QString& shown) const;
+    QString LabelSizeRefusal(Text changed, const QString& shown) const;
+    QString TooLongSentence() const;
     void OnUserChangedOption();
     void UpdateMessage();
 

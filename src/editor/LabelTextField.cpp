@@ -177,11 +177,15 @@ bool LabelTextField::Accepts(const QString& inserted, bool overwrite) {
 
 bool LabelTextField::AcceptsAt(const QTextCursor& at, const QString& inserted, bool overwrite) {
     const QString after = TextAfterInserting(at, inserted, overwrite);
+    QString reason;
     if (m_limits.Fits(after) || m_limits.Excess(after) <= m_limits.Excess(toPlainText())) {
-        return true;
+        reason = m_labelCheck ? m_labelCheck(after) : QString();
+        if (reason.isEmpty()) {
+            return true;
+        }
     }
     QApplication::beep();
-    emit Refused();
+    emit Refused(reason);
     return false;
 }
 

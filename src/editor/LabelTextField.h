@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <string>
 
 // One text of a label: a plain text field that holds library text, keeps the user's typing
@@ -40,14 +41,20 @@ public:
     // Whether the text shows stored text that could not be read and is being kept as it was.
     bool KeepsUnreadableText() const;
 
+    // Asked before the user's typing, pasting or dropping is taken, once the text's own limits
+    // allow it: why the label as a whole cannot take `after` as this text, or an empty string.
+    using LabelCheck = std::function<QString(const QString& after)>;
+    void SetLabelCheck(LabelCheck check) { m_labelCheck = std::move(check); }
+
     // Font of the text; the field then sizes itself to its lines and shown width.
     void SetCharacterFont(const QFont& font);
 
 signals:
     // The user (not the program) changed the text.
     void UserChanged();
-    // The user's typing or pasting was refused because the result would not fit.
-    void Refused();
+    // The user's typing or pasting was refused because the result would not fit: the label
+    // check's reason, or an empty string when the text's own limits refused it.
+    void Refused(const QString& reason);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,4 +80,5 @@ private:
     QString m_setText;
     bool m_setReadable = true;
     bool m_programChange = false;
+    LabelCheck m_labelCheck;
 };

@@ -236,4 +236,56 @@ TEST_F(LabelEditorFixture, ADropThatWouldNotFitIsTurnedDown) {
     EXPECT_EQ(editor.GetPocket1Head(), "Ref. 2");
 }
 
+// A label's stored texts fit the largest record a label file keeps: 1392 bytes besides their
+// ending zeros. Counting is by stored bytes, so a letter with a mark takes two.
+TEST_F(LabelEditorFixture, TheExtraTextsTakeNoMoreThanTheLabelCanStore) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetSpine("PS\r\n3562");
+    const size_t room = LabelEditor::kMaxTextBytes - editor.StoredTextBytes();
+    Focus(Text::Extra1Text);
+    QGuiApplication::clipboard()->setText(QString(qsizetype(room - 1), u'x'));
+    editor.Paste();
+    EXPECT_EQ(editor.StoredTextBytes(), LabelEditor::kMaxTextBytes - 1);
+
+    Type(Text::Extra2Text, "ë");
+    EXPECT_EQ(editor.GetExtra2Text(), "") << "a letter with its mark takes two bytes";
+    EXPECT_TRUE(editor.Message().contains("Extra 2 cannot take this: the texts of a label take "
+                                          "at most 1392 bytes as stored, and they would take 1393."))
+        << editor.Message().toStdString();
+    Type(Text::Extra2Numbers, "12");
+    EXPECT_EQ(editor.GetExtra2Numbers(), "1");
+    EXPECT_EQ(editor.StoredTextBytes(), LabelEditor::kMaxTextBytes);
+    EXPECT_FALSE(editor.IsBlocked());
+
+    QTest::keyClick(&Focus(Text::Extra1Text), Qt::Key_Backspace);
+    QTest::keyClick(&FieldOf(Text::Extra1Text), Qt::Key_Backspace);
+    Type(Text::Extra2Text, "ë");
+    EXPECT_EQ(editor.GetExtra2Text(), "\xE8"
+                                      "e");
+}
+
+TEST_F(LabelEditorFixture, MirroredTypingCountsBothPockets) {
+    LabelEditor& editor = Open(LabelFormat::SL4);
+    editor.SetMirrorEdits(true);
+    const std::string filler(LabelEditor::kMaxTextBytes - 3, 'x');
+    editor.SetExtra1Text(filler);
+    Type(Text::Pocket1Head, "ab");
+    EXPECT_EQ(editor.GetPocket1Head(), "a");
+    EXPECT_EQ(editor.GetPocket2Head(), "a");
+    EXPECT_TRUE(editor.Message().contains("Pocket 1 head cannot take this"));
+}
+
+TEST_F(LabelEditorFixture, ALabelSetBeyondWhatFitsIsBlockedWithTheReason) {
+    LabelEditor& editor = Open(LabelFormat::SP1);
+    editor.SetExtra1Text(std::string(1000, 'x'));
+    editor.SetTitle2(std::string(400, 'y')); // kept, though SP1 does not show it
+    EXPECT_TRUE(editor.IsBlocked());
+    EXPECT_EQ(editor.BlockedReason(), "The label is too long to be saved or printed: its texts "
+                                      "take 1400 bytes as stored, at most 1392 fit.");
+    Type(Text::Extra1Text, "z");
+    EXPECT_EQ(editor.GetExtra1Text(), std::string(1000, 'x'));
+    QTest::keyClick(&FieldOf(Text::Extra1Text), Qt::Key_Backspace);
+    EXPECT_EQ(editor.StoredTextBytes(), 1399U) << "shortening is always taken";
+}
+
 } // namespace
