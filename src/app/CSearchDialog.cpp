@@ -4,6 +4,7 @@
 #include "ui_SearchDialog.h"
 
 #include "ala/UnicodeToMarc8.h"
+#include "gui/HelpTopic.h"
 #include "gui/Prompts.h"
 #include "gui/Text.h"
 #include "gui/WaitCursor.h"
@@ -44,6 +45,7 @@ CSearchDialog::CSearchDialog(CMainFrame& frame, RememberedSearch& remembered)
     connect(m_ui->find, &QPushButton::clicked, this, [this] { Search(false); });
     connect(m_ui->listAll, &QPushButton::clicked, this, [this] { Search(true); });
     connect(m_ui->cancel, &QPushButton::clicked, this, &QDialog::reject);
+    HelpTopic::Connect(m_ui->help, QStringLiteral("search.html#search-dialog"));
     ApplyButtonRule();
 }
 

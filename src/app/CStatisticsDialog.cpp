@@ -2,6 +2,7 @@
 
 #include "ui_StatisticsDialog.h"
 
+#include "gui/HelpTopic.h"
 #include "gui/ShortenPath.h"
 #include "store/CLabelFile.h"
 
@@ -18,6 +19,7 @@ CStatisticsDialog::CStatisticsDialog(CLabelFile& file, QWidget* parent)
     m_ui->file->setText(m_path);
     m_ui->file->setToolTip(m_path);
     connect(m_ui->close, &QPushButton::clicked, this, &QDialog::accept);
+    HelpTopic::Connect(m_ui->help, QStringLiteral("search.html#statistics"));
 }
 
 CStatisticsDialog::~CStatisticsDialog() = default;

@@ -18,6 +18,7 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     m_pathPane = new PathPane(bar);
     m_pathPane->setObjectName(QStringLiteral("pane0"));
+    m_pathPane->SetIdleText(QStringLiteral("Ready"));
     m_panes[0] = m_pathPane;
     bar->addWidget(m_pathPane, 1);
     for (int i = 1; i < 5; ++i) {

@@ -15,13 +15,20 @@ void PathPane::SetPath(const QString& path) {
     }
 }
 
+void PathPane::SetIdleText(const QString& text) {
+    m_idleText = text;
+    Fit();
+}
+
 void PathPane::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     Fit();
 }
 
 void PathPane::Fit() {
-    const QString text = ShortenPath(fontMetrics(), m_path, contentsRect().width());
+    const QString text = m_path.isEmpty()
+                             ? m_idleText
+                             : ShortenPath(fontMetrics(), m_path, contentsRect().width());
     if (text != this->text()) {
         setText(text);
     }

@@ -3,10 +3,12 @@
 #include <QLabel>
 
 // A status-bar pane that shows a file path fitted to its width (ShortenPath), the whole path
-// as its tooltip.
+// as its tooltip; the idle text while there is no path.
 class PathPane : public QLabel {
 public:
     explicit PathPane(QWidget* parent = nullptr);
+
+    void SetIdleText(const QString& text);
 
     void SetPath(const QString& path);
     const QString& Path() const { return m_path; }
@@ -18,4 +20,5 @@ private:
     void Fit();
 
     QString m_path;
+    QString m_idleText;
 };

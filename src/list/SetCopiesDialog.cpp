@@ -1,5 +1,6 @@
 #include "SetCopiesDialog.h"
 
+#include "gui/HelpTopic.h"
 #include "gui/Prompts.h"
 #include "gui/Text.h"
 #include "store/StoreMessages.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -32,7 +34,11 @@ SetCopiesDialog::SetCopiesDialog(QWidget* parent, const QString& initial)
     auto* field = new QHBoxLayout;
     field->addWidget(label);
     field->addWidget(m_edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+    HelpTopic::Connect(buttons->button(QDialogButtonBox::Help),
+                       QStringLiteral("list.html#set-copies"));
     connect(buttons, &QDialogButtonBox::accepted, this, &SetCopiesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SetCopiesDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -29,6 +29,10 @@ TEST_F(AppTest, FreshStartMakesTheDefaultLabelFile) {
     EXPECT_FALSE(frame.Action(CommandId::Save)->isEnabled()); // no label window
     // The copy/move folder starts as the data folder.
     EXPECT_EQ(SettingsCatalogue::ReadText(Setting::CopyMoveDir), DataFolder().toStdString());
+
+    frame.RunCommand(CommandId::Close);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.Pane(0)->text(), "Ready") << "the idle text while no file is open";
 }
 
 TEST_F(AppTest, MenusKeysAndToolbar) {
@@ -38,6 +42,18 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         menus << menu->text();
     }
     EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Action", "&Options", "&Window"}));
+    const auto items = [&frame](int menu) {
+        QStringList texts;
+        for (QAction* item : frame.menuBar()->actions().at(menu)->menu()->actions()) {
+            texts << (item->isSeparator() ? "|" : item->text());
+        }
+        return texts;
+    };
+    EXPECT_EQ(items(1), QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "|", "Create &Label", "|",
+                                     "&Move Label(s)...", "Cop&y Label(s)...",
+                                     "&Delete Label(s)"}));
+    EXPECT_EQ(items(2), QStringList({"&Save", "Set &Copies...", "|", "&Print Now",
+                                     "&Mark For Print", "&Unmark For Print", "Print &List"}));
     EXPECT_EQ(frame.Action(CommandId::CopyLabels)->shortcut(), QKeySequence("Shift+F7"));
     EXPECT_EQ(frame.Action(CommandId::Paste)->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));

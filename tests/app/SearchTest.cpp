@@ -2,7 +2,9 @@
 
 #include "app/CSearchDialog.h"
 #include "app/CStatisticsDialog.h"
+#include "gui/HelpTopic.h"
 #include "list/CLabelListWindow.h"
+#include "list/SetCopiesDialog.h"
 #include "store/Clock.h"
 
 #include <QAction>
@@ -115,6 +117,25 @@ TEST_F(SearchTest, StatisticsCountEveryState) {
     EXPECT_EQ(Child<QLabel>(dialog, "total")->text(), "12");
     EXPECT_EQ(Child<QLabel>(dialog, "file")->toolTip(),
               QString::fromStdString(Frame().GetLabelFile().GetPath()));
+}
+
+TEST_F(SearchTest, EachDialogsHelpButtonShowsItsOwnTopic) {
+    Start();
+    QStringList shown;
+    HelpTopic::SetViewer([&shown](const QString& topic) { shown << topic; });
+    CSearchDialog search(Frame(), Frame().Search());
+    Child<QPushButton>(search, "help")->click();
+    CStatisticsDialog statistics(Frame().GetLabelFile(), &Frame());
+    Child<QPushButton>(statistics, "help")->click();
+    SetCopiesDialog copies(&Frame(), QStringLiteral("1"));
+    for (QPushButton* button : copies.findChildren<QPushButton*>()) {
+        if (button->text() == "&Help") {
+            button->click();
+        }
+    }
+    HelpTopic::SetViewer({});
+    EXPECT_EQ(shown, QStringList({"search.html#search-dialog", "search.html#statistics",
+                                  "list.html#set-copies"}));
 }
 
 TEST_F(SearchTest, SeveralMatchesFillTheListWhichFollowsTheLabelWindows) {
