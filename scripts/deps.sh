@@ -12,6 +12,7 @@ packages=(
     fonts-noto-mono fonts-dejavu-core adwaita-icon-theme
     yaz
     xvfb xauth
+    libqt6svg6
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils fontconfig
 )
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -59,6 +60,8 @@ bool CLabelApp::InitInstance(const QString& commandLine) {
     }
     m_font.Install(m_programFolder);
     CAlaFont::RegisterSubstitutes();
+    // Every window that has no icon of its own shows the program's.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagdesk.svg")));
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_listFontSize = screen && screen->availableSize().width() == 640 ? 10 : 11;
     m_recentFiles = std::make_unique<RecentFileList>();

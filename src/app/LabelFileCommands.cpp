@@ -58,6 +58,9 @@ bool CMainFrame::ChooseLabelFile(bool forNew) {
     request.fileName = QStringLiteral("*.lbl");
     request.filter = LabelMessages::LabelFilter;
     request.mustExist = !forNew;
+    if (forNew) {
+        request.acceptText = QStringLiteral("&Create");
+    }
     for (;;) {
         const QString chosen = Prompts::ChooseFile(this, request);
         if (chosen.isEmpty()) {

@@ -85,6 +85,7 @@ void Script::Clear() {
     m_fileNames.clear();
     m_shown.clear();
     m_unexpected.clear();
+    m_fileRequests.clear();
 }
 
 QString Title() {
@@ -132,6 +133,7 @@ QString DialogFilter(const QString& resourceFilter) {
 QString ChooseFile(QWidget* parent, const FileRequest& request) {
     if (g_script) {
         g_script->m_shown << request.title;
+        g_script->m_fileRequests.push_back(request);
         if (g_script->m_fileNames.empty()) {
             g_script->m_unexpected << request.title;
             return {};
@@ -144,6 +146,9 @@ QString ChooseFile(QWidget* parent, const FileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.acceptText.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, request.acceptText);
+    }
     if (!request.fileName.isEmpty() && !request.fileName.contains('*')) {
         dialog.selectFile(request.fileName);
     }

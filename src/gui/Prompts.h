@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +32,7 @@ struct FileRequest {
     QString fileName;
     QString filter;
     bool mustExist = false; // else the folder must exist and a new name is fine
+    QString acceptText;     // the button that takes the name; empty: "Open"
 };
 QString ChooseFile(QWidget* parent, const FileRequest& request);
 
@@ -48,6 +50,8 @@ public:
 
     // The texts of every box and question shown, and the titles of file dialogs, in order.
     const QStringList& Shown() const { return m_shown; }
+    // The file dialogs asked for, in order.
+    const std::vector<FileRequest>& FileRequests() const { return m_fileRequests; }
     // Prompts that came without a scripted answer.
     const QStringList& Unexpected() const { return m_unexpected; }
     // Answers and file names scripted but not used.
@@ -63,6 +67,7 @@ private:
     std::deque<QString> m_fileNames;
     QStringList m_shown;
     QStringList m_unexpected;
+    std::vector<FileRequest> m_fileRequests;
 };
 
 // The program's title, the caption of its boxes.

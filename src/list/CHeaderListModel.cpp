@@ -151,19 +151,22 @@ std::vector<QString> CHeaderListModel::SortKeys(int column) const {
     return keys;
 }
 
-void CHeaderListModel::SortRows(int column, bool descending) {
+bool CHeaderListModel::SortRows(int column, bool descending) {
     const std::vector<QString> keys = SortKeys(column);
     const auto before = [&](size_t a, size_t b) {
         return descending ? keys[b] < keys[a] : keys[a] < keys[b];
     };
     std::vector<size_t> order(m_rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
+    bool descendingNow = descending;
     if (std::is_sorted(order.begin(), order.end(), before)) {
         std::reverse(order.begin(), order.end());
+        descendingNow = !descending;
     } else {
         std::stable_sort(order.begin(), order.end(), before);
     }
     Reorder(order);
+    return descendingNow;
 }
 
 void CHeaderListModel::Reorder(const std::vector<size_t>& order) {

@@ -43,7 +43,8 @@ public:
 
     // Orders the rows by `column` (descending or ascending); rows that stand in that order
     // already are reversed instead. Selections and the current row follow their rows.
-    void SortRows(int column, bool descending);
+    // Returns whether the rows now stand in descending order.
+    bool SortRows(int column, bool descending);
 
 private:
     std::vector<QString> SortKeys(int column) const;

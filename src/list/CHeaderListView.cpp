@@ -124,7 +124,8 @@ void CHeaderListView::SortByColumn(int column, bool repaint, bool switchDirectio
     if (switchDirection) {
         descending = !descending;
     }
-    m_model->SortRows(column, descending);
+    const bool descendingNow = m_model->SortRows(column, descending);
+    m_header->setSortIndicator(column, descendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (repaint) {
         viewport()->update();
     }

@@ -16,7 +16,9 @@ CListHeaderCtrl::CListHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
     setSectionsClickable(true);
     setSectionsMovable(false);
     setStretchLastSection(false);
-    setSortIndicatorShown(false);
+    // The rows come in the order they were found until a column is clicked.
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
     setHighlightSections(false);
     setSectionResizeMode(QHeaderView::Interactive);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

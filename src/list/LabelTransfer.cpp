@@ -28,10 +28,12 @@ QString CurrentPath(LabelListHost& host) {
 } // namespace
 
 QString CLabelListView::ChooseTargetFile(bool move) {
-    const Prompts::FileRequest request{
-        move ? QStringLiteral("Move To Label File") : QStringLiteral("Copy To Label File"),
-        m_host.CopyMoveFolder(), QStringLiteral("*.lbl"),
-        QStringLiteral("Label Files (*.lbl)|*.lbl|All Files (*.*)|*.*||"), false};
+    Prompts::FileRequest request;
+    request.title =
+        move ? QStringLiteral("Move To Label File") : QStringLiteral("Copy To Label File");
+    request.folder = m_host.CopyMoveFolder();
+    request.fileName = QStringLiteral("*.lbl");
+    request.filter = QStringLiteral("Label Files (*.lbl)|*.lbl|All Files (*.*)|*.*||");
     for (;;) {
         QString path = Prompts::ChooseFile(m_host.Window(), request);
         if (path.isEmpty()) {

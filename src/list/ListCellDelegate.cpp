@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 int ListCellDelegate::LineHeight(const QFontMetrics& metrics) {
     return metrics.height() + metrics.leading() + 2;
 }
@@ -52,7 +54,9 @@ void ListCellDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(option.palette.color(QPalette::Active,
                                          selected ? QPalette::HighlightedText : QPalette::Text));
     if (rightJustified) {
-        const QRect room(left, rect.top(), right - 2 - left, rect.height());
+        // A character's room before the next column, whose text starts at its very edge.
+        const int gap = std::max(2, option.fontMetrics.averageCharWidth());
+        const QRect room(left, rect.top(), right - gap - left, rect.height());
         painter->setClipRect(room);
         painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter->setClipping(false);

@@ -138,11 +138,11 @@ void PrintOptionsDialog::ApplyEnablingRules() {
 void PrintOptionsDialog::Browse() {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Output File");
-    request.folder = m_labelFolder.isEmpty()
-                         ? QFileInfo(m_ui->fileName->text()).absolutePath()
-                         : m_labelFolder;
+    request.folder =
+        m_labelFolder.isEmpty() ? QFileInfo(m_ui->fileName->text()).absolutePath() : m_labelFolder;
     request.fileName = QStringLiteral("*.txt");
     request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    request.acceptText = QStringLiteral("&Save");
     QString path = Prompts::ChooseFile(this, request);
     if (path.isEmpty()) {
         return;

@@ -1,7 +1,11 @@
 #include "AppFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -24,6 +28,27 @@ TEST_F(AppTest, NewAddsTheExtensionAndOpensWhatExists) {
     frame.RunCommand(CommandId::New);
     EXPECT_EQ(Path(frame), DataFolder() + "/Labels.lbl");
     EXPECT_EQ(script.Shown(), QStringList({"New Label File", "New Label File"}));
+    EXPECT_EQ(script.FileRequests().front().acceptText, "&Create");
+}
+
+// The dialog's button says what taking the name does.
+TEST(FileDialogTest, TheAcceptButtonSaysWhatTheRequestAsks) {
+    for (const QString& text : {QStringLiteral("&Create"), QString()}) {
+        Prompts::FileRequest request;
+        request.title = QStringLiteral("New Label File");
+        request.folder = QDir::tempPath();
+        request.filter = QStringLiteral("Label Files (*.lbl)|*.lbl||");
+        request.acceptText = text;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->labelText(QFileDialog::Accept);
+            dialog->reject();
+        });
+        EXPECT_TRUE(Prompts::ChooseFile(nullptr, request).isEmpty());
+        EXPECT_EQ(shown, text.isEmpty() ? QStringLiteral("&Open") : text);
+    }
 }
 
 TEST_F(AppTest, WrongExtensionAsksAgain) {

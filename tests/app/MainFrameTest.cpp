@@ -179,6 +179,20 @@ TEST_F(AppTest, TheCaptionNamesTheActiveWindow) {
     EXPECT_EQ(frame.windowTitle(), program);
 }
 
+// Not the toolkit's logo: the program's own icon, drawn from its built-in picture.
+TEST_F(AppTest, EveryWindowShowsTheProgramsIcon) {
+    CMainFrame& frame = Start();
+    frame.RunCommand(CommandId::CreateLabel);
+    Settle();
+    const QIcon program = QApplication::windowIcon();
+    const QImage drawn = program.pixmap(32).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the icon picture is read";
+    EXPECT_EQ(drawn.pixelColor(17, 10), QColor(0x1f, 0x4e, 0x79)) << "the blue spine";
+    EXPECT_EQ(frame.windowIcon().cacheKey(), program.cacheKey());
+    ASSERT_EQ(frame.LabelWindows().size(), 1);
+    EXPECT_EQ(frame.LabelWindows().front()->windowIcon().cacheKey(), program.cacheKey());
+}
+
 TEST_F(AppTest, ClosingAWindowActivatesTheOneUsedLast) {
     CMainFrame& frame = Start();
     frame.show();

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "list/CLabelListDoc.h"
+#include "list/ListSortKey.h"
 #include "registry/SettingsCatalogue.h"
 
 using Column = CLabelListView::Column;
@@ -94,7 +95,40 @@ TEST_F(ListTest, HeaderClicksSortByTheKeyRule) {
             order.push_back(Cell(row, Column::Spine));
         }
         EXPECT_EQ(order, c.expected) << c.spines[0] << " x" << c.clicks;
+        // The header shows the column and the direction the rows now stand in.
+        EXPECT_EQ(header->sortIndicatorSection(), 0);
+        EXPECT_EQ(header->sortIndicatorOrder(),
+                  ListSortKey(c.expected.front()) < ListSortKey(c.expected.back())
+                      ? Qt::AscendingOrder
+                      : Qt::DescendingOrder);
     }
+}
+
+TEST_F(ListTest, FoundOrderShowsNoSortColumn) {
+    AddLabels(3);
+    ShowList();
+    EXPECT_EQ(View().header()->sortIndicatorSection(), -1);
+}
+
+// The copies stand right-aligned a character's width before the next column, whose text
+// starts at its left edge.
+TEST_F(ListTest, RightAlignedCopiesKeepAGapBeforeTheEditColumn) {
+    AddLabel("QA 1");
+    AddLabel("QA 2", 999); // not the selected row
+    ShowList();
+    const QRect copies = View().visualRect(View().Model().index(1, Column::Copies));
+    const QImage shot = View().viewport()->grab(copies).toImage();
+    const int background = qGray(shot.pixel(1, shot.height() / 2));
+    int lastInk = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (std::abs(qGray(shot.pixel(x, y)) - background) > 80) {
+                lastInk = std::max(lastInk, x);
+            }
+        }
+    }
+    ASSERT_GE(lastInk, 0) << "the copies are drawn";
+    EXPECT_GE(shot.width() - 1 - lastInk, View().fontMetrics().averageCharWidth() - 1);
 }
 
 TEST_F(ListTest, SortingKeepsTheCurrentRow) {
@@ -233,8 +267,7 @@ TEST_F(ListTest, EachListIsSizedToItsRows) {
         Settle();
         const QMargins frame = window->contentsMargins();
         const QSize document = View().DocumentSize();
-        EXPECT_EQ(window->height(), document.height() + frame.top() + frame.bottom() + 5)
-            << count;
+        EXPECT_EQ(window->height(), document.height() + frame.top() + frame.bottom() + 5) << count;
         EXPECT_FALSE(View().verticalScrollBar()->isVisible()) << count;
         EXPECT_FALSE(View().horizontalScrollBar()->isVisible()) << count;
         window->close();
