@@ -94,8 +94,9 @@ bool CLabelDoc::SaveLabel(CLabelFile& file) {
     }
     m_lastSaveStored = result == StoreResult::Success;
     if (m_lastSaveStored) {
+        // The window keeps its title: "SL4 Label 3" for a label saved new, the spine it was
+        // opened with for a stored one.
         SetModifiedFlag(false);
-        SetTitleFromSpine(read.Spine);
     } else {
         Message(result == StoreResult::ReadOnly ? StoreMessages::ReadOnlyFile
                                                 : StoreMessages::SaveFailed);
@@ -256,12 +257,14 @@ CLabelFile* CLabelDoc::OpenTarget(const QString& path, CLabelFile& other) {
 bool CLabelDoc::InsertInto(CLabelFile& target, bool move) {
     std::unique_ptr<CLabelHandle> copy;
     const StoreResult result = InsertLabelInFreeSecond(target, m_handle->Record(), copy);
-    if (result == StoreResult::DiskFull) {
-        Message(LabelMessages::DiskFullChooseAnother);
-        return false;
-    }
-    if (result != StoreResult::Success) {
-        Message(StoreMessages::NotAdded, m_title);
+    // With a handle the label is written, even when its lock could not be taken: it counts as
+    // stored, as it does when the list copies or moves it.
+    if (!copy) {
+        if (result == StoreResult::DiskFull) {
+            Message(LabelMessages::DiskFullChooseAnother);
+        } else {
+            Message(StoreMessages::NotAdded, m_title);
+        }
         return false;
     }
     if (!move) {

@@ -36,10 +36,13 @@ void CHeaderListFrame::RestorePlacement() {
 }
 
 void CHeaderListFrame::SavePlacement() const {
-    if (!m_placement || isMinimized() || isMaximized()) {
+    if (!m_placement) {
         return;
     }
-    const QRect rect = geometry();
+    const QRect rect = isMinimized() || isMaximized() ? m_normalGeometry : geometry();
+    if (!rect.isValid()) {
+        return;
+    }
     const std::string text = std::to_string(rect.left()) + ' ' + std::to_string(rect.top()) + ' ' +
                              std::to_string(rect.left() + rect.width()) + ' ' +
                              std::to_string(rect.top() + rect.height());
@@ -76,6 +79,22 @@ void CHeaderListFrame::FitInto(QMdiArea* area) {
                 std::min(wanted.height() + 5, room.height()));
     m_view->setHorizontalScrollBarPolicy(horizontal);
     m_view->setVerticalScrollBarPolicy(vertical);
+}
+
+void CHeaderListFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    NoteNormalGeometry();
+}
+
+void CHeaderListFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    NoteNormalGeometry();
+}
+
+void CHeaderListFrame::NoteNormalGeometry() {
+    if (!isMinimized() && !isMaximized()) {
+        m_normalGeometry = geometry();
+    }
 }
 
 void CHeaderListFrame::closeEvent(QCloseEvent* event) {

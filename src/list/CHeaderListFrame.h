@@ -27,11 +27,15 @@ protected:
     // left corner. Call once the window is shown in the area.
     void FitInto(QMdiArea* area);
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void NoteNormalGeometry();
     void RestorePlacement();
     void SavePlacement() const;
 
     std::optional<registry::Setting> m_placement;
     CHeaderListView* m_view = nullptr;
+    QRect m_normalGeometry; // the place while neither maximized nor minimized
 };

@@ -127,3 +127,32 @@ TEST_F(AppTest, RecentFileOfTheOpenFileChangesNothing) {
     EXPECT_EQ(frame.LabelWindows().size(), 1); // not even asked to close
     script.Answer(Prompts::Answer::No);
 }
+
+TEST_F(AppTest, ARecentFileThatCannotBeOpenedLeavesTheList) {
+    CMainFrame& frame = Start();
+    const QString books = QString::fromStdString(File("Books.lbl"));
+    script.FileName(books);
+    frame.RunCommand(CommandId::New);
+    const QString labels = DataFolder() + "/Labels.lbl";
+    script.FileName(labels);
+    frame.RunCommand(CommandId::Open);
+    ASSERT_EQ(app->RecentFiles().Entries(), QStringList({labels, books}));
+    ASSERT_TRUE(QFile::remove(books));
+
+    script.Clear();
+    EXPECT_FALSE(frame.OpenRecentFile(books));
+    EXPECT_EQ(script.Shown(), QStringList({"Error - couldn't open label file"}));
+    EXPECT_EQ(app->RecentFiles().Entries(), QStringList({labels}));
+    EXPECT_FALSE(frame.GetLabelFile().IsOpen());
+
+    // Turning down the closing of a window is no reason to forget the file.
+    EXPECT_TRUE(frame.OpenRecentFile(labels));
+    script.FileName(books);
+    frame.RunCommand(CommandId::New);
+    frame.RunCommand(CommandId::CreateLabel);
+    Type(ActiveLabelWindow(), "spine", "QA");
+    script.Answer(Prompts::Answer::Cancel);
+    EXPECT_FALSE(frame.OpenRecentFile(labels));
+    EXPECT_EQ(app->RecentFiles().Entries(), QStringList({books, labels}));
+    script.Answer(Prompts::Answer::No);
+}

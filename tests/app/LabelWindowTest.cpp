@@ -12,6 +12,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // What the label file holds, read by a second open file as another program would.
@@ -63,9 +66,12 @@ TEST_F(AppTest, LabelsOfEveryFormatAreSavedAndOpenedAgain) {
             Type(window, "title2", "Second");
         }
         EXPECT_TRUE(frame.Action(CommandId::Save)->isEnabled());
+        const QString newTitle = window->windowTitle();
+        EXPECT_TRUE(newTitle.endsWith(" Label 1")) // each format counts its own windows
+            << newTitle.toStdString();
         frame.RunCommand(CommandId::Save);
         ++saved;
-        EXPECT_EQ(window->windowTitle(), "QA  76");
+        EXPECT_EQ(window->windowTitle(), newTitle) << "a label saved new keeps its title";
         EXPECT_EQ(frame.Pane(1)->text(), "Edited"); // typing made the label edited
         EXPECT_FALSE(frame.Action(CommandId::Save)->isEnabled());
         const int32_t key = window->Document().GetHandle()->Key();
@@ -90,6 +96,7 @@ TEST_F(AppTest, LabelsOfEveryFormatAreSavedAndOpenedAgain) {
         EXPECT_EQ(again->windowTitle(), "QA  76");
         Type(again, "spine", "X");
         frame.RunCommand(CommandId::Save);
+        EXPECT_EQ(again->windowTitle(), "QA  76") << "and a stored one the spine it came with";
         again->close();
         Settle();
         EXPECT_EQ(StoredLabels(path).back().Spine, "QA\r\n76X");
@@ -361,8 +368,8 @@ TEST_F(AppTest, EveryFormatFitsTheMainWindowOfASmallScreen) {
     // Maximized on a 1024 x 768 screen, below a window manager's title bar.
     frame.resize(1024, 768 - 32);
     Settle();
-    for (const CommandId format : {CommandId::FormatSL4, CommandId::FormatSL6,
-                                   CommandId::FormatSLB, CommandId::FormatSP1}) {
+    for (const CommandId format :
+         {CommandId::FormatSL4, CommandId::FormatSL6, CommandId::FormatSLB, CommandId::FormatSP1}) {
         frame.RunCommand(format);
         frame.RunCommand(CommandId::CreateLabel);
         LabelChildWindow* window = ActiveLabelWindow();
@@ -375,4 +382,44 @@ TEST_F(AppTest, EveryFormatFitsTheMainWindowOfASmallScreen) {
         window->close();
         Settle();
     }
+}
+
+// Another program holds the lock the moved label would get in the target file (the next record
+// position there): the label is written all the same, so the move goes through.
+TEST_F(AppTest, AMoveWrittenButNotLockedCountsAsStored) {
+    CMainFrame& frame = Start();
+    const std::string path = frame.GetLabelFile().GetPath();
+    const std::string other = File("Other.lbl");
+    {
+        CLabelFile target;
+        ASSERT_EQ(target.Create(other), StoreResult::Success);
+        std::unique_ptr<CLabelHandle> first;
+        LabelRecord record;
+        record.Spine = "FIRST";
+        ASSERT_EQ(target.InsertLabel(record, first), StoreResult::Success);
+    }
+    const int fd = ::open(other.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = (off_t{1} << 48) + 2; // the second record's lock
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    frame.RunCommand(CommandId::CreateLabel);
+    Type(ActiveLabelWindow(), "spine", "MOVED");
+    frame.RunCommand(CommandId::Save);
+    ASSERT_EQ(StoredLabels(path).size(), 1u);
+    script.Clear();
+    script.FileName(QString::fromStdString(other));
+    frame.RunCommand(CommandId::MoveLabels);
+    Settle();
+    ::close(fd);
+    EXPECT_EQ(script.Shown(), QStringList({"Move To Label File"})) << "no failure is told";
+    EXPECT_TRUE(frame.LabelWindows().isEmpty());
+    EXPECT_TRUE(StoredLabels(path).empty());
+    const std::vector<LabelRecord> moved = StoredLabels(other);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].Spine, "MOVED");
 }

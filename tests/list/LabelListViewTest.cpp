@@ -234,13 +234,26 @@ TEST_F(ListTest, AColumnIsNeverNarrowerThanFivePixels) {
 }
 
 TEST_F(ListTest, PlacementIsWrittenWhenTheListCloses) {
-    AddLabels(1);
-    CLabelListWindow* window = ShowList();
-    window->setGeometry(10, 20, 300, 200);
-    window->close();
-    Settle();
-    EXPECT_EQ(registry::SettingsCatalogue::ReadText(registry::Setting::HeaderFramePlacement),
-              "10 20 310 220");
+    // A maximized or minimized list keeps the place it had before.
+    for (const Qt::WindowState state :
+         {Qt::WindowNoState, Qt::WindowMaximized, Qt::WindowMinimized}) {
+        registry::SettingsCatalogue::WriteText(registry::Setting::HeaderFramePlacement, "");
+        AddLabels(1);
+        CLabelListWindow* window = ShowList();
+        window->setGeometry(10, 20, 300, 200);
+        Settle();
+        if (state == Qt::WindowMaximized) {
+            window->showMaximized();
+        } else if (state == Qt::WindowMinimized) {
+            window->showMinimized();
+        }
+        Settle();
+        window->close();
+        Settle();
+        EXPECT_EQ(registry::SettingsCatalogue::ReadText(registry::Setting::HeaderFramePlacement),
+                  "10 20 310 220")
+            << state;
+    }
 }
 
 TEST_F(ListTest, RowsAreRefreshedAndRemovedByKey) {
