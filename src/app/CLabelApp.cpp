@@ -3,9 +3,11 @@
 #include "CMainFrame.h"
 #include "SingleInstance.h"
 
+#include "gui/ProgramStyle.h"
 #include "gui/Prompts.h"
 #include "registry/SettingsCatalogue.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -60,8 +62,9 @@ bool CLabelApp::InitInstance(const QString& commandLine) {
     }
     m_font.Install(m_programFolder);
     CAlaFont::RegisterSubstitutes();
+    QApplication::setStyle(new ProgramStyle);
     // Every window that has no icon of its own shows the program's.
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagdesk.svg")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagdesk.svg")));
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_listFontSize = screen && screen->availableSize().width() == 640 ? 10 : 11;
     m_recentFiles = std::make_unique<RecentFileList>();

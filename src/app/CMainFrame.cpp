@@ -6,11 +6,12 @@
 #include "MainFrameListHost.h"
 
 #include "editor/LabelChildWindow.h"
+#include "editor/LabelEditorInterface.h"
 #include "gui/Prompts.h"
 #include "list/CLabelListWindow.h"
-#include "print/PrintSettings.h"
 #include "print/LabelPrinting.h"
 #include "print/PrintOptionsDialog.h"
+#include "print/PrintSettings.h"
 #include "recman/Engine.h"
 #include "registry/SettingsCatalogue.h"
 
@@ -58,7 +59,7 @@ QIcon DrawnPrinterIcon(bool marked) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(60, 60, 60), 1.5));
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(9.5, 3.5, 13, 10));   // paper going in
+    painter.drawRect(QRectF(9.5, 3.5, 13, 10)); // paper going in
     painter.setBrush(QColor(150, 150, 150));
     painter.drawRoundedRect(QRectF(3.5, 11.5, 25, 12), 2, 2); // body
     painter.setBrush(Qt::white);
@@ -118,8 +119,9 @@ CMainFrame::CMainFrame(CLabelApp& app)
     // Until a stored placement says otherwise: most of the screen, in its middle.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        const QSize size = available.size() * 0.8;
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+        const QSize size = (available.size() * 0.8).expandedTo(RoomForLabelWindows());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        size.boundedTo(available.size()), available));
     }
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         if (auto* window = dynamic_cast<LabelChildWindow*>(m_mdiArea->activeSubWindow())) {
@@ -131,6 +133,25 @@ CMainFrame::CMainFrame(CLabelApp& app)
     });
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::ScheduleUpdate);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
+}
+
+// The size that shows the largest label window (two six-line pockets side by side) whole, with
+// the menu, the toolbar and the status bar around it.
+QSize CMainFrame::RoomForLabelWindows() const {
+    std::unique_ptr<LabelEditorInterface> editor(CreateLabelEditor(LabelFormat::SL6, nullptr));
+    const QSize label = editor->Widget()->sizeHint();
+    const QStyle* style = m_mdiArea->style();
+    const int frame =
+        style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + m_mdiArea->frameWidth();
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    if (const auto* toolbar = findChild<QToolBar*>(QStringLiteral("toolbar"))) {
+        bars += toolbar->sizeHint().height();
+    }
+    // A few pixels of slack so that no scroll bar comes for the sake of a rounding.
+    constexpr int kSlack = 8;
+    return {label.width() + 2 * frame + kSlack,
+            label.height() + titleBar + 2 * frame + bars + kSlack};
 }
 
 CMainFrame::~CMainFrame() {
@@ -312,9 +333,9 @@ void CMainFrame::UpdateCommandUI() {
 // "program - document" while a window is active, as multiple-document programs say it.
 void CMainFrame::UpdateCaption() {
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-    const QString caption = active ? QStringLiteral("%1 - %2").arg(Prompts::Title(),
-                                                                   active->windowTitle())
-                                   : Prompts::Title();
+    const QString caption =
+        active ? QStringLiteral("%1 - %2").arg(Prompts::Title(), active->windowTitle())
+               : Prompts::Title();
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }

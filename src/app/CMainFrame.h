@@ -100,6 +100,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QSize RoomForLabelWindows() const;
     void BuildActions();
     void BuildMenus();
     void BuildToolbar();

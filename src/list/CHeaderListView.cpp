@@ -31,6 +31,8 @@ CHeaderListView::CHeaderListView(QWidget* parent)
     // The tree view makes its header unclickable unless it sorts itself; the list sorts by
     // its own rule.
     m_header->setSectionsClickable(true);
+    // Nor does it show the sort column then; the list's header does, once a click sorts it.
+    m_header->setSortIndicatorShown(true);
     connect(m_header, &QHeaderView::sectionClicked, this,
             [this](int column) { SortByColumn(column, true, true); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

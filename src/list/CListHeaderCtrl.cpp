@@ -32,6 +32,13 @@ void CListHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     initStyleOption(&option);
     initStyleOptionForIndex(&option, logicalIndex);
     option.rect = rect;
+    // Qt marks ascending order with an arrow pointing down; the lists our users know point it
+    // up for ascending and down for descending.
+    if (option.sortIndicator == QStyleOptionHeader::SortDown) {
+        option.sortIndicator = QStyleOptionHeader::SortUp;
+    } else if (option.sortIndicator == QStyleOptionHeader::SortUp) {
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    }
     // The style would cut with its own ellipsis character; the list's captions end in "...".
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
     option.text = ElideText(option.text, fontMetrics(), rect.width() - 2 * margin);

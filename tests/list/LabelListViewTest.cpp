@@ -96,6 +96,7 @@ TEST_F(ListTest, HeaderClicksSortByTheKeyRule) {
         }
         EXPECT_EQ(order, c.expected) << c.spines[0] << " x" << c.clicks;
         // The header shows the column and the direction the rows now stand in.
+        EXPECT_TRUE(header->isSortIndicatorShown());
         EXPECT_EQ(header->sortIndicatorSection(), 0);
         EXPECT_EQ(header->sortIndicatorOrder(),
                   ListSortKey(c.expected.front()) < ListSortKey(c.expected.back())
