@@ -13,6 +13,7 @@ packages=(
     yaz
     xvfb xauth
     libqt6svg6
+    xdg-utils desktop-file-utils shared-mime-info
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils fontconfig
 )
 
