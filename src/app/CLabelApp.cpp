@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 using registry::Setting;
 using registry::SettingsCatalogue;
@@ -73,6 +74,10 @@ bool CLabelApp::InitInstance(const QString& commandLine) {
     QObject::connect(m_instance.get(), &SingleInstance::Received, m_mainFrame.get(),
                      &CMainFrame::ReceiveCommandLine);
     m_mainFrame->ShowAsPlaced();
+    if (m_pending) {
+        // Imported from the event loop, so that the window is up before its status window.
+        QTimer::singleShot(0, m_mainFrame.get(), &CMainFrame::ImportPendingLabelFile);
+    }
     return true;
 }
 
@@ -123,10 +128,16 @@ void CLabelApp::SetCopyMoveFolder(const QString& path, bool strip) {
 }
 
 bool CLabelApp::PassLabelFile(const QString& text) {
-    m_pending = FindHandedOverFile(text, m_pendingPath);
+    // A later start without a file changes nothing: a file handed over before still waits.
+    QString path;
+    if (!FindHandedOverFile(text, path)) {
+        return false;
+    }
+    m_pending = true;
+    m_pendingPath = path;
     // The import of a handed-over file starts from the main window once it can run one; until
     // then the file waits here.
-    return m_pending && m_mainFrame;
+    return m_mainFrame != nullptr;
 }
 
 bool CLabelApp::GetPendingLabelFile(QString& path) const {

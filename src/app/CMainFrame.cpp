@@ -3,6 +3,7 @@
 #include "CLabelApp.h"
 #include "CSearchDialog.h"
 #include "CStatisticsDialog.h"
+#include "ImportFlow.h"
 #include "MainFrameListHost.h"
 
 #include "editor/LabelChildWindow.h"
@@ -80,6 +81,7 @@ QIcon CommandIcon(const char* name, const QStyle& style) {
     static const std::pair<const char*, QStyle::StandardPixmap> kFallbacks[] = {
         {"document-new", QStyle::SP_FileIcon},
         {"document-open", QStyle::SP_DirOpenIcon},
+        {"document-import", QStyle::SP_ArrowDown},
         {"window-close", QStyle::SP_DialogCloseButton},
         {"document-save", QStyle::SP_DialogSaveButton},
         {"edit-undo", QStyle::SP_ArrowBack},
@@ -102,7 +104,8 @@ QIcon CommandIcon(const char* name, const QStyle& style) {
 } // namespace
 
 CMainFrame::CMainFrame(CLabelApp& app)
-    : m_app(app), m_printing(std::make_unique<LabelPrinting>(this)) {
+    : m_app(app), m_printing(std::make_unique<LabelPrinting>(this)),
+      m_import(std::make_unique<ImportFlow>(*this, app)) {
     setWindowTitle(Prompts::Title());
     setObjectName(QStringLiteral("mainFrame"));
     m_mdiArea = new QMdiArea(this);
@@ -286,6 +289,9 @@ bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
     case CommandId::PrintOptions:
         enabled = true;
         return true;
+    case CommandId::Import:
+        enabled = m_labelFile.IsOpen() && !m_import->IsActive();
+        return true;
     case CommandId::Close:
     case CommandId::DeleteFile:
     case CommandId::CreateLabel:
@@ -373,6 +379,9 @@ void CMainFrame::RunFrameCommand(CommandId id) {
         break;
     case CommandId::Open:
         OnOpen();
+        break;
+    case CommandId::Import:
+        OnImport();
         break;
     case CommandId::Close:
         OnClose();
@@ -569,7 +578,10 @@ bool CMainFrame::CloseLabelWindows(LabelFormat format) {
 }
 
 void CMainFrame::ReceiveCommandLine(const QByteArray& text) {
-    m_app.PassLabelFile(QString::fromLocal8Bit(text));
+    if (m_app.PassLabelFile(QString::fromLocal8Bit(text))) {
+        // Taken from the event loop, after any import that runs now.
+        QTimer::singleShot(0, this, &CMainFrame::ImportPendingLabelFile);
+    }
     if (isMinimized()) {
         showNormal();
     }

@@ -23,6 +23,7 @@ class QMenu;
 class PathPane;
 class LabelPrinting;
 class CLabelListWindow;
+class ImportFlow;
 
 // The main window: hosts the label windows, owns the current label file and the program-wide
 // editing options, shows the program's state in its status bar, and routes the commands of
@@ -79,6 +80,10 @@ public:
 
     // A later start's command line.
     void ReceiveCommandLine(const QByteArray& text);
+    // Imports the pending handed-over label file, and any handed over while it was imported;
+    // nothing while an import runs (it is taken when that one has ended).
+    void ImportPendingLabelFile();
+    ImportFlow& Import() { return *m_import; }
 
     // Runs a command as its menu item would; refreshes which commands are enabled.
     void RunCommand(CommandId id);
@@ -93,6 +98,10 @@ public:
     void OnOpen();
     void OnClose();
     void OnDeleteFile();
+    void OnImport();
+    // Closes the label file and opens (or makes) one the user chooses, for an import whose
+    // label file is full; true when another label file is open then.
+    bool ChooseOtherLabelFile();
     // Opens a file of the recent-file list; false (after a message) when it did not open.
     bool OpenRecentFile(const QString& path);
 
@@ -120,8 +129,9 @@ private:
     void SaveSettings();
     void ApplyPlacement();
     void StorePlacement();
-    bool ChooseLabelFile(bool forNew);
-    void OpenOrCreateChosen(const QString& path, bool forNew);
+    enum class FileChoice { New, Open, Other };
+    bool ChooseLabelFile(FileChoice choice);
+    bool OpenOrCreateChosen(const QString& path, bool mayCreate);
     bool CloseAllLabelWindows();
     QString CountPaneText() const;
     void OnPrintOptions();
@@ -132,6 +142,7 @@ private:
     CLabelApp& m_app;
     CLabelFile m_labelFile;
     std::unique_ptr<LabelPrinting> m_printing;
+    std::unique_ptr<ImportFlow> m_import;
     QMdiArea* m_mdiArea = nullptr;
     std::map<CommandId, QAction*> m_actions;
     std::map<Popup, QMenu*> m_menus;

@@ -11,6 +11,8 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
      "document-new"},
     {C::Open, "&Open...", "F2", "Open an existing label file\nOpen", Popup::File, false,
      "document-open"},
+    {C::Import, "&Import...", "F5", "Import labels from a text file\nImport", Popup::File, false,
+     "document-import"},
     {C::Close, "&Close", "Ctrl+F2", "Close this label file\nClose", Popup::File, false,
      "window-close"},
     {C::DeleteFile, "&Delete File", "Alt+F2", "Delete this label file\nDelete File", Popup::File,
@@ -18,8 +20,8 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
     {C::Search, "&Search...", "F3", "Search label file\nSearch", Popup::File, false, "edit-find"},
     {C::Statistics, "S&tatistics...", "F6", "Display label file statistics\nStatistics",
      Popup::File, true, ""},
-    {C::PrintMarkedLabels, "&Print Marked Labels", "F11", "Print marked labels\nPrint Marked Labels",
-     Popup::File, false, "document-print"},
+    {C::PrintMarkedLabels, "&Print Marked Labels", "F11",
+     "Print marked labels\nPrint Marked Labels", Popup::File, false, "document-print"},
     {C::PrintPreview, "Print Pre&view", "",
      "Show the marked labels as they would print\nPrint Preview", Popup::File, false,
      "document-print-preview"},
@@ -59,8 +61,8 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
     {C::FormatSL6, "SL&6 - Spine, Two Six-line Pockets", "", "", Popup::Format, false, ""},
     {C::FormatSLB, "SL&B - Spine, One Four-line Pocket", "", "", Popup::Format, false, ""},
     {C::FormatSP1, "SP&1 - Spine", "", "", Popup::Format, false, ""},
-    {C::PrintOptions, "&Print...", "", "Set print options\nSet Print Options", Popup::Options, false,
-     ""},
+    {C::PrintOptions, "&Print...", "", "Set print options\nSet Print Options", Popup::Options,
+     false, ""},
     {C::WarnBeforeClosing, "&Warn Before Closing Unsaved  Label", "", "", Popup::Options, false,
      ""},
     {C::Cascade, "&Cascade", "", "Arrange windows so they overlap\nCascade Windows", Popup::Window,
@@ -75,9 +77,10 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
 });
 
 // Groups: the label file, the clipboard and a new label, the open label.
-constexpr std::array kToolbar = {C::New,   C::Open,        C::Close, C::Search, C::PrintMarkedLabels,
-                                 C{0},     C::Cut,         C::Copy,  C::Paste,  C::CreateLabel,
-                                 C{0},     C::Save,        C::PrintNow, C::MarkForPrint};
+constexpr std::array kToolbar = {
+    C::New,  C::Open,     C::Close,       C::Import, C::Search,      C::PrintMarkedLabels,
+    C{0},    C::Cut,      C::Copy,        C::Paste,  C::CreateLabel, C{0},
+    C::Save, C::PrintNow, C::MarkForPrint};
 
 constexpr std::array kPopups = std::to_array<PopupInfo>({
     {Popup::File, "&File"},

@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 
 #include "CLabelApp.h"
+#include "ImportFlow.h"
 
 #include "editor/LabelChildWindow.h"
 #include "editor/LabelMessages.h"
@@ -41,8 +42,10 @@ bool CMainFrame::CloseAllLabelWindows() {
     return true;
 }
 
-// The choosing steps of New and Open; false when the command ends there.
-bool CMainFrame::ChooseLabelFile(bool forNew) {
+// The choosing steps of New, Open and of another file for an import: false when the command
+// ends without a file opened.
+bool CMainFrame::ChooseLabelFile(FileChoice choice) {
+    const bool mayCreate = choice != FileChoice::Open;
     QString remembered;
     if (m_labelFile.IsOpen()) {
         remembered = QString::fromStdString(m_labelFile.GetPath());
@@ -52,13 +55,14 @@ bool CMainFrame::ChooseLabelFile(bool forNew) {
         }
     }
     Prompts::FileRequest request;
-    request.title = forNew ? QStringLiteral("New Label File") : QStringLiteral("Open Label File");
+    request.title = choice == FileChoice::New ? QStringLiteral("New Label File")
+                                              : QStringLiteral("Open Label File");
     request.folder =
         remembered.isEmpty() ? m_app.DataFolder() : QFileInfo(remembered).absolutePath();
     request.fileName = QStringLiteral("*.lbl");
     request.filter = LabelMessages::LabelFilter;
-    request.mustExist = !forNew;
-    if (forNew) {
+    request.mustExist = !mayCreate;
+    if (choice == FileChoice::New) {
         request.acceptText = QStringLiteral("&Create");
     }
     for (;;) {
@@ -74,16 +78,15 @@ bool CMainFrame::ChooseLabelFile(bool forNew) {
             Prompts::Show(this, QStringLiteral("File extension must be lbl."));
             continue;
         }
-        OpenOrCreateChosen(path, forNew);
-        return true;
+        return OpenOrCreateChosen(path, mayCreate);
     }
 }
 
-void CMainFrame::OpenOrCreateChosen(const QString& path, bool forNew) {
+bool CMainFrame::OpenOrCreateChosen(const QString& path, bool mayCreate) {
     WaitCursor wait;
     const std::string file = path.toStdString();
     StoreResult result;
-    if (forNew && !QFileInfo::exists(path)) {
+    if (mayCreate && !QFileInfo::exists(path)) {
         result = m_labelFile.Create(file);
         if (result != StoreResult::Success) {
             Prompts::Show(this, ProgramText(StoreMessages::CouldNotCreate));
@@ -91,22 +94,70 @@ void CMainFrame::OpenOrCreateChosen(const QString& path, bool forNew) {
     } else {
         result = m_labelFile.Open(file);
         if (result != StoreResult::Success) {
-            Prompts::Show(this, ProgramText(forNew ? StoreMessages::CouldNotOpen
-                                                   : StoreMessages::ForOpen(result)));
+            Prompts::Show(this, ProgramText(mayCreate ? StoreMessages::CouldNotOpen
+                                                      : StoreMessages::ForOpen(result)));
         }
     }
-    if (result == StoreResult::Success) {
-        m_app.RecentFiles().Add(QString::fromStdString(m_labelFile.GetPath()));
-        UpdateRecentFileMenu();
+    if (result != StoreResult::Success) {
+        return false;
     }
+    m_app.RecentFiles().Add(QString::fromStdString(m_labelFile.GetPath()));
+    UpdateRecentFileMenu();
+    return true;
 }
 
 void CMainFrame::OnNew() {
-    ChooseLabelFile(true);
+    ChooseLabelFile(FileChoice::New);
 }
 
 void CMainFrame::OnOpen() {
-    ChooseLabelFile(false);
+    ChooseLabelFile(FileChoice::Open);
+}
+
+bool CMainFrame::ChooseOtherLabelFile() {
+    const bool opened = ChooseLabelFile(FileChoice::Other);
+    UpdateCommandUI();
+    return opened && m_labelFile.IsOpen();
+}
+
+void CMainFrame::OnImport() {
+    if (m_labelFile.IsReadOnly()) {
+        Prompts::Show(this, ProgramText(StoreMessages::ReadOnlyFile));
+        return;
+    }
+    Prompts::FileRequest request;
+    request.title = QStringLiteral("Import File");
+    request.filter = QStringLiteral(
+        "(*.cpf; *.txt; *.dat)|*.cpf;*.txt;*.dat|Capturo Files (*.cpf)|*.cpf|Text Files "
+        "(*.txt)|*.txt|Data Files (*.dat)|*.dat|All Files (*.*)|*.*||");
+    request.mustExist = true;
+    if (m_importFile.isEmpty()) {
+        request.folder = m_app.ProgramFolder();
+        request.fileName = QStringLiteral("*.cpf;*.txt;*.dat");
+    } else {
+        request.folder = QFileInfo(m_importFile).absolutePath();
+        request.fileName = QFileInfo(m_importFile).fileName();
+    }
+    const QString chosen = Prompts::ChooseFile(this, request);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_importFile = QFileInfo(chosen).absoluteFilePath();
+    m_import->Import(m_importFile, true, false);
+    UpdateCommandUI();
+    ImportPendingLabelFile();
+}
+
+void CMainFrame::ImportPendingLabelFile() {
+    QString pending;
+    while (!m_import->IsActive() && m_app.GetPendingLabelFile(pending)) {
+        m_import->Import(pending, false, true);
+        QString still;
+        if (m_app.GetPendingLabelFile(still) && still == pending) {
+            m_app.ClearPendingLabelFile(); // never the same file twice in a row
+        }
+        UpdateCommandUI();
+    }
 }
 
 void CMainFrame::OnClose() {

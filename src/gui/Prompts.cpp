@@ -125,7 +125,8 @@ QString DialogFilter(const QString& resourceFilter) {
         patterns.replace(';', ' ').replace("*.*", "*");
         QString name = parts[i];
         const qsizetype open = name.indexOf('(');
-        filters << (open >= 0 ? name.left(open).trimmed() : name) + " (" + patterns + ")";
+        filters
+            << ((open >= 0 ? name.left(open).trimmed() : name) + " (" + patterns + ")").trimmed();
     }
     return filters.join(";;");
 }

@@ -1,5 +1,6 @@
 #include "LabelTextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -22,6 +23,10 @@ FileErrorCause LabelTextFile::Open(const std::filesystem::path& path) {
         }
     }
     m_path = path;
+    m_size = std::filesystem::file_size(path, error);
+    if (error) {
+        m_size = 0;
+    }
     return FileErrorCause::None;
 }
 
@@ -55,6 +60,20 @@ bool LabelTextFile::ReadHandedOverHeader(HandedOverHeader& header) {
 
 bool LabelTextFile::AtEnd() {
     return !IsOpen() || m_reader.AtEnd();
+}
+
+double LabelTextFile::ShareRead() {
+    if (!IsOpen()) {
+        return 0;
+    }
+    if (m_size == 0) {
+        return 1;
+    }
+    const std::streamoff position = m_stream.tellg();
+    if (position < 0) {
+        return AtEnd() ? 1 : 0;
+    }
+    return std::min(1.0, static_cast<double>(position) / static_cast<double>(m_size));
 }
 
 FileErrorCause LabelTextFile::OpenWithMode(const std::filesystem::path& path,

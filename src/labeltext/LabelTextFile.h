@@ -5,6 +5,7 @@
 #include "LabelTextReader.h"
 #include "store/LabelRecord.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -45,11 +46,16 @@ public:
     // Whether the whole file has been read; true when no file is open.
     bool AtEnd();
 
+    // The share of the file read so far, from 0 to 1; 0 when no file is open or its size is
+    // not known, 1 for an empty file.
+    double ShareRead();
+
 private:
     FileErrorCause OpenWithMode(const std::filesystem::path& path, std::ios::openmode mode);
 
     std::fstream m_stream;
     LabelTextReader m_reader;
     std::filesystem::path m_path;
+    std::uintmax_t m_size = 0;
     bool m_readOnly = false;
 };

@@ -4,8 +4,12 @@
 
 #include "app/CLabelApp.h"
 #include "app/CMainFrame.h"
+#include "app/ImportFlow.h"
 #include "editor/LabelChildWindow.h"
 #include "gui/Prompts.h"
+#include "labeltext/LabelTextWriter.h"
+#include "store/CLabelFile.h"
+#include "store/CLabelHandle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +19,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+
+// What the label file holds, read by a second open file as another program would.
+inline std::vector<LabelRecord> StoredLabels(const std::string& path) {
+    CLabelFile file;
+    EXPECT_EQ(file.Open(path), StoreResult::Success);
+    int32_t count = 0;
+    std::vector<CLabelSummary> list;
+    std::unique_ptr<CLabelHandle> handle;
+    file.Retrieve(RetrievalCriteria{}, count, list, handle, false);
+    std::vector<LabelRecord> labels;
+    if (handle) {
+        labels.push_back(handle->Record());
+    }
+    for (const auto& summary : list) {
+        std::unique_ptr<CLabelHandle> read;
+        file.ReadLabel(summary.Key, read, false);
+        labels.push_back(read->Record());
+    }
+    return labels;
+}
+
+// A handed-over label file: four header lines naming the format, then one label.
+inline QString WriteHandedOver(const std::string& path, const std::string& version,
+                               const std::string& spine) {
+    std::ofstream out(path, std::ios::binary);
+    out << "tagdesk label, format slb\r\n!!@" << version
+        << "\r\n!!@https://example.org/tagdesk\r\n!!@Get the new tagdesk\r\n";
+    LabelRecord label;
+    label.Spine = spine;
+    label.Pocket1Head = "Best sellers";
+    label.Author1 = "King, Stephen.";
+    LabelTextWriter(out).WriteLabel(LabelFormat::SLB, label);
+    return QString::fromStdString(path);
+}
 
 // A user of their own for each test: home, settings, registry and runtime folders in a
 // temporary folder; prompts answered by script.

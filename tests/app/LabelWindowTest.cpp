@@ -15,30 +15,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// What the label file holds, read by a second open file as another program would.
-std::vector<LabelRecord> StoredLabels(const std::string& path) {
-    CLabelFile file;
-    EXPECT_EQ(file.Open(path), StoreResult::Success);
-    int32_t count = 0;
-    std::vector<CLabelSummary> list;
-    std::unique_ptr<CLabelHandle> handle;
-    file.Retrieve(RetrievalCriteria{}, count, list, handle, false);
-    std::vector<LabelRecord> labels;
-    if (handle) {
-        labels.push_back(handle->Record());
-    }
-    for (const auto& summary : list) {
-        std::unique_ptr<CLabelHandle> read;
-        file.ReadLabel(summary.Key, read, false);
-        labels.push_back(read->Record());
-    }
-    return labels;
-}
-
-} // namespace
-
 TEST_F(AppTest, LabelsOfEveryFormatAreSavedAndOpenedAgain) {
     struct Case {
         CommandId format;

@@ -49,9 +49,9 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         }
         return texts;
     };
-    EXPECT_EQ(items(1), QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "|", "Create &Label", "|",
-                                     "&Move Label(s)...", "Cop&y Label(s)...",
-                                     "&Delete Label(s)"}));
+    EXPECT_EQ(items(1),
+              QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "|", "Create &Label", "|",
+                           "&Move Label(s)...", "Cop&y Label(s)...", "&Delete Label(s)"}));
     EXPECT_EQ(items(2), QStringList({"&Save", "Set &Copies...", "|", "&Print Now",
                                      "&Mark For Print", "&Unmark For Print", "Print &List"}));
     EXPECT_EQ(frame.Action(CommandId::CopyLabels)->shortcut(), QKeySequence("Shift+F7"));
@@ -67,9 +67,9 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
             << action->toolTip().toStdString();
     }
-    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Search", "Print Marked Labels", "|",
-                                    "Cut", "Copy", "Paste", "Create Label", "|", "Save",
-                                    "Print Now", "Mark for Print"}));
+    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Import", "Search",
+                                    "Print Marked Labels", "|", "Cut", "Copy", "Paste",
+                                    "Create Label", "|", "Save", "Print Now", "Mark for Print"}));
 }
 
 TEST_F(AppTest, PromptTakesTheWholeStatusBar) {
@@ -119,19 +119,22 @@ TEST_F(AppTest, WindowPositionIsRestored) {
 
 TEST_F(AppTest, SecondStartHandsOverItsCommandLine) {
     CMainFrame& frame = Start();
-    const std::string handedOver = File("Inbox/LABEL.ILB");
-    const ProgramResult second = RunProgram(TAGDESK_EXE, {"\"" + handedOver + "\""});
+    QDir().mkpath(QString::fromStdString(File("Inbox")));
+    const QString handedOver = WriteHandedOver(File("Inbox/LABEL.ILB"), "1.0", "PZ 7");
+    const ProgramResult second = RunProgram(TAGDESK_EXE, {"\"" + handedOver.toStdString() + "\""});
     EXPECT_EQ(second.exit, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(frame.LabelWindows().size(), 1, 5000);
+    QTRY_VERIFY(!frame.Import().IsActive());
+    EXPECT_EQ(frame.LabelWindows().front()->windowTitle(), "PZ 7");
     QString pending;
-    for (int i = 0; i < 200 && !app->GetPendingLabelFile(pending); ++i) {
-        QTest::qWait(10);
-    }
-    EXPECT_EQ(pending.toStdString(), handedOver);
+    EXPECT_FALSE(app->GetPendingLabelFile(pending)) << "taken";
     // A plain label file only brings the running copy forward.
     EXPECT_EQ(RunProgram(TAGDESK_EXE, {File("Books.lbl")}).exit, 0);
     QTest::qWait(100);
     EXPECT_FALSE(app->GetPendingLabelFile(pending));
+    EXPECT_EQ(frame.LabelWindows().size(), 1);
     EXPECT_TRUE(frame.isVisible());
+    script.Answer(Prompts::Answer::No); // the handed-over label is not kept
 }
 
 TEST_F(AppTest, DataFolderFromTheCommandLine) {

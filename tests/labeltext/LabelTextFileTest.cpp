@@ -50,11 +50,18 @@ TEST_F(LabelTextFileTest, ImportsAFileLabelByLabel) {
     ASSERT_TRUE(file.DetectFormat(false, detected, headerFormat));
     ASSERT_EQ(detected, LabelFormat::SL4);
     std::vector<std::string> spines;
+    std::vector<double> shares{file.ShareRead()};
     LabelRecord record;
     while (!file.AtEnd()) {
         ASSERT_EQ(file.ReadImportLabel(detected, record), ImportReadResult::LabelRead);
         spines.push_back(record.Spine.substr(0, record.Spine.find('\r')));
+        shares.push_back(file.ShareRead());
     }
+    // The share read grows with each label, from nothing to the whole file.
+    EXPECT_EQ(shares.front(), 0.0);
+    EXPECT_GT(shares[1], 0.2);
+    EXPECT_LT(shares[1], 0.8);
+    EXPECT_EQ(shares.back(), 1.0);
     EXPECT_EQ(spines, (std::vector<std::string>{"PS", "QA"}));
     EXPECT_EQ(file.ReadImportLabel(detected, record), ImportReadResult::NoLabelLeft);
     file.Close();
