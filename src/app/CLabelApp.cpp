@@ -99,7 +99,14 @@ void CLabelApp::WorkOutFolders(const CommandLine& line) {
             m_dataFolder.chop(1); // no trailing separator
         }
     }
-    m_helpFolder = m_programFolder + QStringLiteral("Help") + QDir::separator();
+    m_helpFolder = HelpFolderFor(m_programFolder);
+}
+
+QString CLabelApp::HelpFolderFor(const QString& programFolder) {
+    const QString beside = programFolder + QStringLiteral("Help/");
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("../share/tagdesk/Help")) + u'/';
+    return !QFileInfo(beside).isDir() && QFileInfo(installed).isDir() ? installed : beside;
 }
 
 bool CLabelApp::GetCopyMoveFolder(QString& folder) {

@@ -31,6 +31,10 @@ public:
     RecentFileList& RecentFiles() { return *m_recentFiles; }
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
 
+    // Where the help pages are for a program in `programFolder` (with a trailing separator):
+    // its "Help" folder in a build tree, else the installed one in ../share/tagdesk/Help.
+    static QString HelpFolderFor(const QString& programFolder);
+
     // "CopyMoveDir": true and the folder when it could be read.
     bool GetCopyMoveFolder(QString& folder);
     // Remembers `path` (its folder when `strip` is set) and writes it as "CopyMoveDir".
