@@ -18,11 +18,12 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
 constexpr int kTabsWidth = 270;
-constexpr int kPageWidth = 640;
+constexpr int kPageWidth = 700;
 constexpr int kHeight = 620;
 
 QString TopicOfUrl(const QUrl& url) {
@@ -42,7 +43,11 @@ HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
     m_browser->setSearchPaths({m_folder});
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::OnLinkClicked);
     // The words of a search are marked again each time their page is shown from the search.
-    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { Highlight({}); });
+    // The browser tells its new page before source() returns it.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        Highlight({});
+        FollowInContents(TopicOfUrl(url));
+    });
     auto* splitter = new QSplitter(this);
     splitter->addWidget(BuildTabs());
     splitter->addWidget(m_browser);
@@ -133,7 +138,9 @@ void HelpWindow::BuildToolBar() {
     forward->setObjectName(QStringLiteral("helpForward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
-    QAction* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("&Home"));
+    QAction* home = bar->addAction(
+        QIcon::fromTheme(QStringLiteral("go-home"), style()->standardIcon(QStyle::SP_DirHomeIcon)),
+        tr("&Home"));
     home->setObjectName(QStringLiteral("helpHome"));
     home->setToolTip(tr("Show the contents page"));
     connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
@@ -173,7 +180,31 @@ void HelpWindow::FillContents(const std::vector<HelpEntry>& entries, QTreeWidget
         item->setData(0, Qt::UserRole, entry.topic);
         item->setToolTip(0, entry.title);
         FillContents(entry.children, item);
-        item->setExpanded(parent == nullptr);
+    }
+    // The first subject open, the others to be opened by the reader.
+    if (parent == nullptr && m_contents->topLevelItemCount() > 0) {
+        m_contents->topLevelItem(0)->setExpanded(true);
+    }
+}
+
+// Selects the line of the contents that leads to the page shown, without showing it again.
+void HelpWindow::FollowInContents(const QString& topic) {
+    const QString page = HelpPages::SplitTopic(topic).page;
+    QTreeWidgetItem* samePage = nullptr;
+    for (QTreeWidgetItemIterator it(m_contents); *it != nullptr; ++it) {
+        const QString itemTopic = (*it)->data(0, Qt::UserRole).toString();
+        if (itemTopic == topic) {
+            samePage = *it;
+            break;
+        }
+        if (samePage == nullptr && HelpPages::SplitTopic(itemTopic).page == page) {
+            samePage = *it;
+        }
+    }
+    const QSignalBlocker blocker(m_contents);
+    m_contents->setCurrentItem(samePage);
+    if (samePage != nullptr) {
+        m_contents->scrollToItem(samePage);
     }
 }
 

@@ -58,6 +58,7 @@ private:
     void BuildToolBar();
     QWidget* BuildTabs();
     void FillContents(const std::vector<HelpEntry>& entries, QTreeWidgetItem* parent);
+    void FollowInContents(const QString& topic);
     void ShowNotInstalled(const QString& reason);
     void ShowPage(const QString& topic, const QStringList& highlight = {});
     void Present();

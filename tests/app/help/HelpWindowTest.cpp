@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,28 @@ TEST(HelpWindowLinks, PagesOpenInTheWindowOtherSchemesDoNothing) {
         ClickLink(window, QString::fromUtf8(ignored));
         EXPECT_EQ(window.CurrentTopic(), QStringLiteral("list.html#label-list")) << ignored;
     }
+}
+
+TEST(HelpWindowContents, ChosenLineShowsItsTopicAndTheShownPageIsSelected) {
+    HelpWindow window(SourceHelpFolder());
+    auto* contents = window.findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    ASSERT_NE(contents, nullptr);
+    const QList<QTreeWidgetItem*> found =
+        contents->findItems(QStringLiteral("Set Copies"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    emit contents->itemActivated(found.front(), 0);
+    EXPECT_EQ(window.CurrentTopic(), QStringLiteral("list.html#set-copies"));
+
+    window.ShowTopic(QStringLiteral("search.html#statistics"));
+    ASSERT_NE(contents->currentItem(), nullptr);
+    EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Statistics"));
+    // A section without a line of its own selects a line of its page.
+    window.ShowTopic(QStringLiteral("printing.html#offsets"));
+    ASSERT_NE(contents->currentItem(), nullptr);
+    EXPECT_TRUE(contents->currentItem()
+                    ->data(0, Qt::UserRole)
+                    .toString()
+                    .startsWith(QStringLiteral("printing.html")));
 }
 
 TEST(HelpWindowHistory, BackForwardAndHome) {
