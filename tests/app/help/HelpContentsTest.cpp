@@ -5,6 +5,7 @@
 #include "help/HelpContents.h"
 #include "help/HelpPages.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -127,6 +128,28 @@ TEST_F(ShippedHelp, TopicsTheProgramAsksForExist) {
     for (const QString& topic : asked) {
         EXPECT_EQ(Fault(topic), QString()) << topic.toStdString();
     }
+}
+
+// Every topic the program's sources name ("page.html#anchor" in a string), so that a dialog's
+// Help button never opens the contents page instead of its own.
+TEST_F(ShippedHelp, TopicsNamedInTheProgramsSourcesExist) {
+    static const QRegularExpression topic(QStringLiteral("\"([a-z0-9-]+\\.html(#[a-z0-9-]+)?)\""));
+    const QDir sources(SourceHelpFolder() + QStringLiteral("/../../src"));
+    ASSERT_TRUE(sources.exists());
+    QDirIterator files(sources.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    int named = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(QStringLiteral("/app/help/"))) {
+            continue; // the help window's own defaults are tested on their own
+        }
+        for (const QRegularExpressionMatch& match : topic.globalMatch(HelpPages::ReadPage(path))) {
+            ++named;
+            EXPECT_EQ(Fault(match.captured(1)), QString()) << path.toStdString();
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 // A page no one can reach through the contents is lost to the reader; the tour's steps are
