@@ -210,6 +210,9 @@ void HelpWindow::FollowInContents(const QString& topic) {
 
 void HelpWindow::ShowNotInstalled(const QString& reason) {
     m_tabs->setEnabled(false);
+    if (auto* home = findChild<QAction*>(QStringLiteral("helpHome"))) {
+        home->setEnabled(false);
+    }
     m_browser->setHtml(
         tr("<h2>Help is not installed</h2>"
            "<p>The help pages of tagdesk belong in the folder <b>%1</b>, but it holds no "

@@ -152,8 +152,7 @@ TEST_F(ShippedHelp, TopicsNamedInTheProgramsSourcesExist) {
     EXPECT_GT(named, 0);
 }
 
-// A page no one can reach through the contents is lost to the reader; the tour's steps are
-// reached from its first page.
+// A page no one can reach through the contents is lost to the reader.
 TEST_F(ShippedHelp, EveryPageIsInTheContents) {
     QStringList topics;
     CollectTopics(m_contents.entries, topics);
@@ -161,11 +160,8 @@ TEST_F(ShippedHelp, EveryPageIsInTheContents) {
     for (const QString& topic : topics) {
         listed.insert(HelpPages::SplitTopic(topic).page);
     }
-    static const QRegularExpression tourStep(QStringLiteral("^walkthrough-\\d+\\.html$"));
     for (const QString& page : Pages()) {
-        if (!tourStep.match(page).hasMatch()) {
-            EXPECT_TRUE(listed.contains(page)) << page.toStdString();
-        }
+        EXPECT_TRUE(listed.contains(page)) << page.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "help/HelpWindow.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -55,6 +56,9 @@ TEST_P(HelpInstalled, OnlyAReadableTableOfContentsCounts) {
     } else {
         EXPECT_EQ(window.CurrentTopic(), QString());
         EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Help is not installed")));
+        auto* home = window.findChild<QAction*>(QStringLiteral("helpHome"));
+        ASSERT_NE(home, nullptr);
+        EXPECT_FALSE(home->isEnabled());
     }
 }
 
