@@ -179,6 +179,7 @@ void HelpWindow::FillContents(const std::vector<HelpEntry>& entries, QTreeWidget
         item->setText(0, entry.title);
         item->setData(0, Qt::UserRole, entry.topic);
         item->setToolTip(0, entry.title);
+        m_topicTitles.insert(entry.topic, entry.title);
         FillContents(entry.children, item);
     }
     // The first subject open, the others to be opened by the reader.
@@ -282,7 +283,7 @@ void HelpWindow::OnKeywordChosen(const HelpKeyword& keyword) {
     }
     QStringList titles;
     for (const QString& topic : keyword.topics) {
-        titles << m_search->TitleOf(HelpPages::SplitTopic(topic).page);
+        titles << TopicTitle(topic);
     }
     QInputDialog chooser(this);
     chooser.setWindowTitle(tr("Topics Found"));
@@ -294,6 +295,14 @@ void HelpWindow::OnKeywordChosen(const HelpKeyword& keyword) {
         const qsizetype chosen = titles.indexOf(chooser.textValue());
         ShowPage(keyword.topics.value(chosen < 0 ? 0 : chosen));
     }
+}
+
+// What a topic is called: its line in the contents with the page's title beside it, or the
+// page's title alone.
+QString HelpWindow::TopicTitle(const QString& topic) const {
+    const QString page = m_search->TitleOf(HelpPages::SplitTopic(topic).page);
+    const QString line = m_topicTitles.value(topic);
+    return line.isEmpty() || line == page ? page : tr("%1 (%2)").arg(line, page);
 }
 
 // Marks every place of each word on the page and brings the first into view.

@@ -2,6 +2,7 @@
 
 #include "HelpContents.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -67,10 +68,12 @@ private:
     void OnLinkClicked(const QUrl& link);
     void OnKeywordChosen(const HelpKeyword& keyword);
     void Highlight(const QStringList& words);
+    QString TopicTitle(const QString& topic) const;
 
     QString m_folder;
     bool m_installed = false;
     std::unique_ptr<HelpSearch> m_search;
+    QHash<QString, QString> m_topicTitles; // topic -> its line in the contents
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_contents = nullptr;
     HelpIndexPane* m_index = nullptr;

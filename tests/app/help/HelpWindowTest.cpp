@@ -6,11 +6,14 @@
 #include "help/HelpWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -139,6 +142,7 @@ protected:
     <keyword text="Alignment labels" topic="d.html"/>
     <keyword text="Search dialog" topic="e.html"/>
     <keyword text="Set Copies" topic="f.html"/>
+    <keyword text="Margins"><topic>a.html</topic><topic>c.html#opts</topic></keyword>
   </index>
 </help>)")},
                 {QStringLiteral("contents.html"),
@@ -213,6 +217,29 @@ TEST_F(SmallHelp, EnterInTheIndexShowsTheKeywordsTopic) {
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("print o"));
     QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(window.CurrentTopic(), QStringLiteral("c.html#opts"));
+}
+
+TEST_F(SmallHelp, KeywordOfSeveralTopicsAsksWhichToShow) {
+    HelpWindow window(m_folder.path());
+    window.ShowIndex();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("indexField"));
+    ASSERT_NE(field, nullptr);
+    QStringList offered;
+    // Answers the chooser once its event loop runs: the second topic.
+    QTimer::singleShot(0, &window, [&offered] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* chooser = qobject_cast<QInputDialog*>(widget);
+                chooser && chooser->isVisible()) {
+                offered = chooser->comboBoxItems();
+                chooser->setTextValue(offered.value(1));
+                chooser->accept();
+            }
+        }
+    });
+    QTest::keyClicks(field, QStringLiteral("marg"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Alpha"), QStringLiteral("Charlie")}));
     EXPECT_EQ(window.CurrentTopic(), QStringLiteral("c.html#opts"));
 }
 
