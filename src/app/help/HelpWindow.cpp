@@ -72,6 +72,14 @@ HelpWindow::HelpWindow(const QString& helpFolder, QWidget* parent)
 
 HelpWindow::~HelpWindow() = default;
 
+QString HelpWindow::FindFolder(const QString& programFolder) {
+    const QDir program(programFolder);
+    const QString beside = QDir::cleanPath(program.filePath(QStringLiteral("Help")));
+    const QString shared =
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/tagdesk/Help")));
+    return !IsInstalled(beside) && IsInstalled(shared) ? shared : beside;
+}
+
 bool HelpWindow::IsInstalled(const QString& helpFolder) {
     HelpContents contents;
     return HelpContents::Load(QDir(helpFolder).filePath(HelpContents::FileName()), contents);

@@ -30,6 +30,10 @@ public:
     explicit HelpWindow(const QString& helpFolder, QWidget* parent = nullptr);
     ~HelpWindow() override;
 
+    // The help folder of a program in `programFolder`: <programFolder>/Help when it is installed
+    // there (the build tree), else <programFolder>/../share/tagdesk/Help when installed there,
+    // else <programFolder>/Help.
+    static QString FindFolder(const QString& programFolder);
     // True when `helpFolder` holds a readable table of contents (contents.xml).
     static bool IsInstalled(const QString& helpFolder);
     // True when `helpFolder` holds walkthrough.html and every page it links to.

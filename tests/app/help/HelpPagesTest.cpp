@@ -65,6 +65,45 @@ TEST_P(HelpInstalled, OnlyAReadableTableOfContentsCounts) {
 INSTANTIATE_TEST_SUITE_P(Folders, HelpInstalled, ::testing::ValuesIn(kInstalledCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FolderCase {
+    const char* name;
+    bool besideProgram; // <program>/Help holds the help
+    bool shared;        // <program>/../share/tagdesk/Help holds it
+    const char* found;  // relative to the program's folder
+};
+
+const FolderCase kFolderCases[] = {
+    {"BesideTheProgram", true, false, "Help"},
+    {"Installed", false, true, "../share/tagdesk/Help"},
+    {"BothBesideFirst", true, true, "Help"},
+    {"NeitherBesideNamed", false, false, "Help"},
+};
+
+class HelpFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(HelpFolder, BesideTheProgramBeforeTheSharedFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    ASSERT_TRUE(top.mkpath(QStringLiteral("bin/Help")));
+    ASSERT_TRUE(top.mkpath(QStringLiteral("share/tagdesk/Help")));
+    const QString contents =
+        QStringLiteral("<help><contents><entry title=\"A\" topic=\"a.html\"/></contents></help>");
+    if (GetParam().besideProgram) {
+        WriteFiles(top.filePath(QStringLiteral("bin/Help")), {{"contents.xml", contents}});
+    }
+    if (GetParam().shared) {
+        WriteFiles(top.filePath(QStringLiteral("share/tagdesk/Help")),
+                   {{"contents.xml", contents}});
+    }
+    const QString program = top.filePath(QStringLiteral("bin"));
+    EXPECT_EQ(HelpWindow::FindFolder(program),
+              QDir::cleanPath(QDir(program).filePath(QString::fromUtf8(GetParam().found))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HelpFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class Walkthrough : public ::testing::Test {
 protected:
     void SetUp() override {
