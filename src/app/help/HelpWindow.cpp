@@ -255,10 +255,10 @@ void HelpWindow::Present() {
 }
 
 QUrl HelpWindow::TopicUrl(const QString& topic) const {
-    const HelpPages::Topic parts = HelpPages::SplitTopic(topic);
-    QUrl url = QUrl::fromLocalFile(QDir(m_folder).filePath(parts.page));
-    if (!parts.anchor.isEmpty()) {
-        url.setFragment(parts.anchor);
+    const HelpPages::Topic split = HelpPages::SplitTopic(topic);
+    QUrl url = QUrl::fromLocalFile(QDir(m_folder).filePath(split.page));
+    if (!split.anchor.isEmpty()) {
+        url.setFragment(split.anchor);
     }
     return url;
 }

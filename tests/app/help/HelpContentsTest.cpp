@@ -26,11 +26,11 @@ protected:
 
     // Why `topic` does not lead anywhere, or an empty string when it does.
     QString Fault(const QString& topic) {
-        const HelpPages::Topic parts = HelpPages::SplitTopic(topic);
-        if (!QFileInfo(m_folder.filePath(parts.page)).isFile()) {
+        const HelpPages::Topic split = HelpPages::SplitTopic(topic);
+        if (!QFileInfo(m_folder.filePath(split.page)).isFile()) {
             return topic + QStringLiteral(": no page");
         }
-        if (!parts.anchor.isEmpty() && !Anchors(parts.page).contains(parts.anchor)) {
+        if (!split.anchor.isEmpty() && !Anchors(split.page).contains(split.anchor)) {
             return topic + QStringLiteral(": no anchor");
         }
         return {};
