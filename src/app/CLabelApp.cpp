@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "SingleInstance.h"
 
+#include "app/help/HelpWindow.h"
 #include "gui/ProgramStyle.h"
 #include "gui/Prompts.h"
 #include "registry/SettingsCatalogue.h"
@@ -103,10 +104,9 @@ void CLabelApp::WorkOutFolders(const CommandLine& line) {
 }
 
 QString CLabelApp::HelpFolderFor(const QString& programFolder) {
-    const QString beside = programFolder + QStringLiteral("Help/");
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("../share/tagdesk/Help")) + u'/';
-    return !QFileInfo(beside).isDir() && QFileInfo(installed).isDir() ? installed : beside;
+    const QString chosen = qEnvironmentVariable("TAGDESK_HELP");
+    return (chosen.isEmpty() ? HelpWindow::FindFolder(programFolder) : QDir::cleanPath(chosen)) +
+           u'/';
 }
 
 bool CLabelApp::GetCopyMoveFolder(QString& folder) {

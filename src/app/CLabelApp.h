@@ -31,8 +31,9 @@ public:
     RecentFileList& RecentFiles() { return *m_recentFiles; }
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
 
-    // Where the help pages are for a program in `programFolder` (with a trailing separator):
-    // its "Help" folder in a build tree, else the installed one in ../share/tagdesk/Help.
+    // Where the help pages are for a program in `programFolder`, with a trailing separator (see
+    // HelpWindow::FindFolder); the environment variable TAGDESK_HELP names another folder (a
+    // library's own help pages).
     static QString HelpFolderFor(const QString& programFolder);
 
     // "CopyMoveDir": true and the folder when it could be read.

@@ -6,8 +6,10 @@
 #include "ImportFlow.h"
 #include "MainFrameListHost.h"
 
+#include "app/help/HelpWindow.h"
 #include "editor/LabelChildWindow.h"
 #include "editor/LabelEditorInterface.h"
+#include "gui/HelpTopic.h"
 #include "gui/Prompts.h"
 #include "list/CLabelListWindow.h"
 #include "print/LabelPrinting.h"
@@ -91,6 +93,8 @@ QIcon CommandIcon(const char* name, const QStyle& style) {
         {"edit-cut", QStyle::SP_DialogDiscardButton},
         {"edit-copy", QStyle::SP_FileDialogDetailedView},
         {"edit-paste", QStyle::SP_DialogOkButton},
+        {"help-contents", QStyle::SP_DialogHelpButton},
+        {"help-whatsthis", QStyle::SP_TitleBarContextHelpButton},
     };
     QIcon fallback;
     for (const auto& [theme, pixmap] : kFallbacks) {
@@ -135,6 +139,7 @@ CMainFrame::CMainFrame(CLabelApp& app)
         ScheduleUpdate();
     });
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::ScheduleUpdate);
+    HelpTopic::SetViewer([this](const QString& topic) { Help().ShowTopic(topic); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
 }
 
@@ -158,6 +163,7 @@ QSize CMainFrame::RoomForLabelWindows() const {
 }
 
 CMainFrame::~CMainFrame() {
+    HelpTopic::SetViewer({});
     // Windows still open go with the area; the frame that follows them is gone by then.
     disconnect(m_mdiArea, nullptr, this, nullptr);
     // The list goes first: its column widths go back into the settings below, and it must not
@@ -178,6 +184,7 @@ void CMainFrame::BuildActions() {
         auto* action = new QAction(QString(info.menuText), this);
         const QString prompt = info.prompt;
         action->setStatusTip(prompt.section('\n', 0, 0));
+        action->setWhatsThis(prompt.section('\n', 0, 0)); // what Shift+F1 then a click tells
         action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : info.menuText);
         action->setShortcuts(KeysOf(info.keys));
         if (*info.icon) {
@@ -304,6 +311,15 @@ bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
     case CommandId::PrintAlignment:
         enabled = m_printing->CanPrintAlignment();
         return true;
+    case CommandId::HelpIndex:
+    case CommandId::HelpContents:
+    case CommandId::UsingHelp:
+    case CommandId::LicenseAgreement:
+    case CommandId::ContextHelp:
+    case CommandId::Help:
+    case CommandId::Tutorama:
+        enabled = IsHelpCommandEnabled(id);
+        return true;
     case CommandId::Cascade:
     case CommandId::TileHorizontally:
     case CommandId::TileVertically:
@@ -422,6 +438,15 @@ void CMainFrame::RunFrameCommand(CommandId id) {
     case CommandId::WarnBeforeClosing:
         m_warnBeforeClose = !m_warnBeforeClose;
         SettingsCatalogue::WriteNumber(Setting::RegWarnBeforeClose, m_warnBeforeClose ? 1 : 0);
+        break;
+    case CommandId::HelpIndex:
+    case CommandId::HelpContents:
+    case CommandId::UsingHelp:
+    case CommandId::LicenseAgreement:
+    case CommandId::ContextHelp:
+    case CommandId::Help:
+    case CommandId::Tutorama:
+        RunHelpCommand(id);
         break;
     default:
         ArrangeWindows(id);

@@ -23,6 +23,7 @@ class QMenu;
 class PathPane;
 class LabelPrinting;
 class CLabelListWindow;
+class HelpWindow;
 class ImportFlow;
 
 // The main window: hosts the label windows, owns the current label file and the program-wide
@@ -84,6 +85,8 @@ public:
     // nothing while an import runs (it is taken when that one has ended).
     void ImportPendingLabelFile();
     ImportFlow& Import() { return *m_import; }
+    // The program's help window, made when first asked for.
+    HelpWindow& Help();
 
     // Runs a command as its menu item would; refreshes which commands are enabled.
     void RunCommand(CommandId id);
@@ -135,6 +138,9 @@ private:
     bool CloseAllLabelWindows();
     QString CountPaneText() const;
     void OnPrintOptions();
+    bool IsHelpCommandEnabled(CommandId id) const;
+    void RunHelpCommand(CommandId id);
+    QString ActiveWindowTopic() const;
 
     class ListHost;
     std::unique_ptr<ListHost> m_listHost;
@@ -143,6 +149,7 @@ private:
     CLabelFile m_labelFile;
     std::unique_ptr<LabelPrinting> m_printing;
     std::unique_ptr<ImportFlow> m_import;
+    std::unique_ptr<HelpWindow> m_help;
     QMdiArea* m_mdiArea = nullptr;
     std::map<CommandId, QAction*> m_actions;
     std::map<Popup, QMenu*> m_menus;

@@ -73,6 +73,19 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
      "Arrange windows as non-overlapping tiles\nTile Windows", Popup::Window, false, ""},
     {C::ArrangeIcons, "&Arrange Icons", "",
      "Arrange icons at the bottom of the window\nArrange Icons", Popup::Window, false, ""},
+    {C::HelpIndex, "&Index", "", "Search or browse index of Labelwright Help\nHelp Index",
+     Popup::Help, false, ""},
+    {C::HelpContents, "&Contents", "", "View contents of Labelwright Help\nHelp Contents",
+     Popup::Help, false, "help-contents"},
+    {C::UsingHelp, "&Using Help", "", "View instructions for using Help\nUsing Help", Popup::Help,
+     false, ""},
+    {C::LicenseAgreement, "&License Agreement", "",
+     "Display the license agreement\nLicense Agreement", Popup::Help, true, ""},
+    {C::Tutorama, "&Tutorama", "", "Run the Labelwright Tutorama\nTutorama", Popup::Help, true, ""},
+    {C::ContextHelp, "", "Shift+F1",
+     "View Help when you click a button, menu command, or window area\nHelp for Context",
+     Popup::None, false, "help-whatsthis"},
+    {C::Help, "", "F1", "", Popup::None, false, ""},
     {C::InsertKey, "", "Ins", "", Popup::None, false, ""},
 });
 
@@ -88,6 +101,7 @@ constexpr std::array kPopups = std::to_array<PopupInfo>({
     {Popup::Action, "&Action"},
     {Popup::Options, "&Options"},
     {Popup::Window, "&Window"},
+    {Popup::Help, "&Help"},
 });
 
 } // namespace

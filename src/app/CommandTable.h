@@ -5,7 +5,7 @@
 #include <span>
 
 // Where a command's menu item goes.
-enum class Popup { None, File, Edit, Action, Options, Format, Window };
+enum class Popup { None, File, Edit, Action, Options, Format, Window, Help };
 
 // One command of the menus, keys and toolbar.
 struct CommandInfo {

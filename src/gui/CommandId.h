@@ -46,6 +46,7 @@ enum class CommandId : int {
     Tutorama = 32830,
     About = 57664,
     ContextHelp = 57669,
+    Help = 57670, // help on what is in front: F1 and the dialogs' Help buttons
     InsertKey = 22,
 };
 

@@ -1,6 +1,7 @@
 #include "HelpTopic.h"
 
 #include <QAbstractButton>
+#include <QShortcut>
 
 namespace HelpTopic {
 
@@ -25,6 +26,9 @@ void Show(const QString& topic) {
 
 void Connect(QAbstractButton* button, const QString& topic) {
     QObject::connect(button, &QAbstractButton::clicked, button, [topic] { Show(topic); });
+    // F1 in the button's window asks for the same topic.
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), button->window());
+    QObject::connect(key, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 } // namespace HelpTopic

@@ -19,7 +19,7 @@ void SetViewer(Viewer viewer);
 // Shows `topic`; nothing when no viewer is set (a dialog outside the program, as in tests).
 void Show(const QString& topic);
 
-// Makes `button` show `topic` when clicked.
+// Makes `button` show `topic` when clicked, and F1 in the button's window click it.
 void Connect(QAbstractButton* button, const QString& topic);
 
 } // namespace HelpTopic

@@ -66,6 +66,7 @@ protected:
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
         setenv("TAGDESK_REGISTRY", (home + "/registry").c_str(), 1);
+        unsetenv("TAGDESK_HELP");
         QDir().mkpath(QString::fromStdString(home + "/run"));
         QFile::setPermissions(QString::fromStdString(home + "/run"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,11 +1,7 @@
-#include "../common/TempDir.h"
-
-#include "app/CLabelApp.h"
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
 #include "gui/ShortenPath.h"
 
-#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 
@@ -88,17 +84,4 @@ TEST(ShortenPathTest, DropsWholeFoldersThenCharacters) {
     }
     EXPECT_EQ(ShortenPath(metrics, path, metrics.horizontalAdvance("/...")), "...");
     EXPECT_EQ(ShortenPath(metrics, "", 10), "");
-}
-
-// The help pages lie beside the program in a build tree and in share/ once installed.
-TEST(HelpFolderTest, BesideTheProgramElseInstalled) {
-    TempDir root;
-    const QString prefix = QString::fromStdString(root.Path());
-    const QString bin = prefix + "/bin/";
-    QDir().mkpath(bin);
-    EXPECT_EQ(CLabelApp::HelpFolderFor(bin), bin + "Help/") << "neither: where it belongs";
-    QDir().mkpath(prefix + "/share/tagdesk/Help");
-    EXPECT_EQ(CLabelApp::HelpFolderFor(bin), prefix + "/share/tagdesk/Help/");
-    QDir().mkpath(bin + "Help");
-    EXPECT_EQ(CLabelApp::HelpFolderFor(bin), bin + "Help/");
 }

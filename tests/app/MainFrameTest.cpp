@@ -41,7 +41,7 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
     for (QAction* menu : frame.menuBar()->actions()) {
         menus << menu->text();
     }
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Action", "&Options", "&Window"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Action", "&Options", "&Window", "&Help"}));
     const auto items = [&frame](int menu) {
         QStringList texts;
         for (QAction* item : frame.menuBar()->actions().at(menu)->menu()->actions()) {
