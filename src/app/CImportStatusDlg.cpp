@@ -39,7 +39,11 @@ CImportStatusDlg::CImportStatusDlg(QWidget* parent)
     m_progress->setRange(0, kProgressSteps);
     m_progress->setValue(0);
     m_progress->setMinimumWidth(260);
+    m_countLabel->setWhatsThis(tr("The labels stored so far."));
+    m_progress->setWhatsThis(tr("How much of the import file has been read."));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->setWhatsThis(tr("Stops the import after the label being stored; the labels stored "
+                             "so far stay in the label file."));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Labels Imported:"), this), 0, 0);

@@ -1,7 +1,10 @@
 #include "Prompts.h"
 
+#include "HelpTopic.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace Prompts {
 
@@ -150,6 +153,10 @@ QString ChooseFile(QWidget* parent, const FileRequest& request) {
     if (!request.acceptText.isEmpty()) {
         dialog.setLabelText(QFileDialog::Accept, request.acceptText);
     }
+    // The dialog has no Help button of its own: F1 asks for the topic about it.
+    QShortcut help(QKeySequence(Qt::Key_F1), &dialog);
+    QObject::connect(&help, &QShortcut::activated, &dialog,
+                     [] { HelpTopic::Show(QStringLiteral("files.html#file-dialogs")); });
     if (!request.fileName.isEmpty() && !request.fileName.contains('*')) {
         dialog.selectFile(request.fileName);
     }

@@ -25,6 +25,8 @@ SetCopiesDialog::SetCopiesDialog(QWidget* parent, const QString& initial)
     setObjectName(QStringLiteral("setCopiesDialog"));
     setWindowTitle(QStringLiteral("Set Copies"));
     m_edit->setObjectName(QStringLiteral("copiesEdit"));
+    m_edit->setWhatsThis(
+        QStringLiteral("How many copies of each selected label to print, from 1 to 999."));
     m_edit->setMaxLength(3);
     m_edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
@@ -37,6 +39,8 @@ SetCopiesDialog::SetCopiesDialog(QWidget* parent, const QString& initial)
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+    buttons->setWhatsThis(
+        QStringLiteral("OK sets the copies of every selected label; Cancel changes nothing."));
     HelpTopic::Connect(buttons->button(QDialogButtonBox::Help),
                        QStringLiteral("list.html#set-copies"));
     connect(buttons, &QDialogButtonBox::accepted, this, &SetCopiesDialog::accept);

@@ -1,6 +1,7 @@
 #include "ColumnRowDialog.h"
 #include "ui_ColumnRowDialog.h"
 
+#include "gui/HelpTopic.h"
 #include "gui/Prompts.h"
 
 #include <QLineEdit>
@@ -38,6 +39,9 @@ ColumnRowDialog::ColumnRowDialog(QWidget* parent, SheetPositions limits)
     m_ui->column->selectAll();
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ColumnRowDialog::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ColumnRowDialog::reject);
+    QPushButton* help = m_ui->buttonBox->button(QDialogButtonBox::Help);
+    help->setText(QStringLiteral("&Help"));
+    HelpTopic::Connect(help, QStringLiteral("printing.html#column-row"));
     // Wide enough for its title beside the window manager's buttons, and no taller than its
     // fields need.
     const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120;

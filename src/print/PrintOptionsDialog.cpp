@@ -3,6 +3,7 @@
 
 #include "PrinterLookup.h"
 
+#include "gui/HelpTopic.h"
 #include "gui/Prompts.h"
 #include "registry/Registry.h"
 #include "registry/SettingsCatalogue.h"
@@ -93,6 +94,9 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent, const QString& labelFold
     connect(m_ui->browse, &QPushButton::clicked, this, &PrintOptionsDialog::Browse);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &PrintOptionsDialog::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &PrintOptionsDialog::reject);
+    QPushButton* help = m_ui->buttonBox->button(QDialogButtonBox::Help);
+    help->setText(QStringLiteral("&Help"));
+    HelpTopic::Connect(help, QStringLiteral("printing.html#print-options"));
 }
 
 PrintOptionsDialog::~PrintOptionsDialog() = default;
