@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 
 #include "app/help/HelpWindow.h"
+#include "app/shell/CSplashWindow.h"
 #include "gui/ProgramStyle.h"
 #include "gui/Prompts.h"
 #include "registry/SettingsCatalogue.h"
@@ -78,6 +79,9 @@ bool CLabelApp::InitInstance(const QString& commandLine) {
     if (m_pending) {
         // Imported from the event loop, so that the window is up before its status window.
         QTimer::singleShot(0, m_mainFrame.get(), &CMainFrame::ImportPendingLabelFile);
+    } else if (!line.noSplash) {
+        EnableSplash(true);
+        ShowSplash(m_mainFrame.get());
     }
     return true;
 }

@@ -602,6 +602,13 @@ bool CMainFrame::CloseLabelWindows(LabelFormat format) {
     return true;
 }
 
+void CMainFrame::EndForUpdate() {
+    QTimer::singleShot(500, this, [this] {
+        RunCommand(CommandId::Close);
+        close();
+    });
+}
+
 void CMainFrame::ReceiveCommandLine(const QByteArray& text) {
     if (m_app.PassLabelFile(QString::fromLocal8Bit(text))) {
         // Taken from the event loop, after any import that runs now.

@@ -85,6 +85,9 @@ public:
     // nothing while an import runs (it is taken when that one has ended).
     void ImportPendingLabelFile();
     ImportFlow& Import() { return *m_import; }
+    // Half a second from now: closes the label file and ends the program (the user chose to
+    // download a new version).
+    void EndForUpdate();
     // The program's help window, made when first asked for.
     HelpWindow& Help();
 

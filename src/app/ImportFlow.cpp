@@ -5,6 +5,9 @@
 #include "CMainFrame.h"
 #include "ImportFormatDialog.h"
 
+#include "app/shell/CUpdateNoticeDlg.h"
+#include "app/shell/ProductVersion.h"
+
 #include "editor/CLabelDoc.h"
 #include "editor/LabelChildWindow.h"
 #include "gui/Text.h"
@@ -256,9 +259,23 @@ void ImportFlow::HandedOverStep() {
     OfferUpdate(header);
 }
 
+// A handed-over file may announce another version of the program: the notice says so once a
+// run, and after Download the program ends half a second later so that it can be replaced.
 void ImportFlow::OfferUpdate(const HandedOverHeader& header) {
-    (void)header;
-    (void)m_updateNoticeShown;
+    QString version;
+    if (m_updateNoticeShown || !header.versionMarked || !GetProductVersion(version) ||
+        !AnnouncesOtherVersion(version, QString::fromStdString(header.version))) {
+        return;
+    }
+    m_updateNoticeShown = true;
+    const bool running = m_running;
+    m_running = false;
+    const bool download = ShowUpdateNotice(&m_frame, QString::fromStdString(header.downloadAddress),
+                                           QString::fromStdString(header.linkText));
+    m_running = running;
+    if (download) {
+        m_frame.EndForUpdate();
+    }
 }
 
 void ImportFlow::EndWindow(bool completed) {

@@ -76,10 +76,12 @@ protected:
         EXPECT_TRUE(script.Unexpected().isEmpty()) << script.Unexpected().join(" | ").toStdString();
     }
 
-    // Starts the program with `commandLine`.
-    CMainFrame& Start(const QString& commandLine = {}) {
+    // Starts the program with `commandLine`; without its splash window unless `splash`.
+    CMainFrame& Start(const QString& commandLine = {}, bool splash = false) {
         app = std::make_unique<CLabelApp>();
-        EXPECT_TRUE(app->InitInstance(commandLine));
+        // A handed-over file shows no splash, and its line is the file's name alone.
+        const bool plain = splash || commandLine.contains(".ilb", Qt::CaseInsensitive);
+        EXPECT_TRUE(app->InitInstance(plain ? commandLine : "-S " + commandLine));
         return *app->MainFrame();
     }
     // Ends the program as closing its window does.

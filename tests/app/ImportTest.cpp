@@ -3,12 +3,15 @@
 #include "app/CImportStatusDlg.h"
 #include "app/ImportFlow.h"
 #include "app/ImportFormatDialog.h"
+#include "app/shell/CUpdateNoticeDlg.h"
 #include "labeltext/LabelTextWriter.h"
 #include "recman/Engine.h"
 #include "store/Clock.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -64,6 +67,19 @@ protected:
         });
     }
 
+    // Answers every update notice that comes with its button `button`, and counts them.
+    void AnswerUpdateNotices(const char* button) {
+        QTimer::singleShot(10, &m_context, [this, button] {
+            if (auto* notice = qobject_cast<CUpdateNoticeDlg*>(QApplication::activeModalWidget());
+                notice && notice->isVisible() && notice != m_lastNotice) {
+                m_lastNotice = notice;
+                ++m_notices;
+                notice->findChild<QPushButton*>(button)->click();
+            }
+            AnswerUpdateNotices(button);
+        });
+    }
+
     // Presses the status window's Cancel once `labels` labels are in.
     void CancelAfter(int labels) {
         QTimer::singleShot(10, &m_context, [this, labels] {
@@ -115,6 +131,9 @@ protected:
     }
 
     QObject m_context; // the timers above go with the test
+    int m_notices = 0;
+    QPointer<CUpdateNoticeDlg> m_lastNotice;
+    QString m_pending;
     // Labels one second apart without waiting for the seconds to pass.
     SteppingClock m_clock{1'700'000'000};
     LabelFormat m_detected = LabelFormat::SP1;
@@ -298,6 +317,52 @@ TEST_F(ImportTest, AHandedOverLabelOpensUnsavedInItsFormat) {
     EXPECT_TRUE(StoredLabels(LabelFile()).empty());
     EXPECT_TRUE(script.Shown().isEmpty()) << script.Shown().join(" | ").toStdString();
     script.Answer(Prompts::Answer::No); // closing the unsaved label
+}
+
+// The program is version 1.0.x: a handed-over file that announces 1.1 brings the update notice,
+// once a run; one that announces 1.0 does not.
+TEST_F(ImportTest, TheUpdateNoticeComesOnceForAnotherVersion) {
+    const QString same = WriteHandedOver(File("Same.ilb"), "1.0", "A 1");
+    CMainFrame& frame = Start("\"" + same + "\"");
+    QTRY_COMPARE(frame.LabelWindows().size(), 1);
+    QTRY_VERIFY(!frame.Import().IsActive());
+    EXPECT_EQ(m_notices, 0);
+
+    AnswerUpdateNotices("remindLater");
+    for (const char* name : {"Newer.ilb", "Newest.ilb"}) {
+        const QString newer = WriteHandedOver(File(name), "1.1", name);
+        frame.ReceiveCommandLine(("\"" + newer + "\"").toLocal8Bit());
+        QTRY_VERIFY(!app->GetPendingLabelFile(m_pending));
+        QTRY_VERIFY(!frame.Import().IsActive());
+    }
+    EXPECT_EQ(frame.LabelWindows().size(), 3);
+    EXPECT_EQ(m_notices, 1) << "once a run";
+    EXPECT_TRUE(frame.isVisible()) << "Remind me later keeps the program going";
+    for (int i = 0; i < 3; ++i) {
+        script.Answer(Prompts::Answer::No);
+    }
+}
+
+// Download: the browser gets the address, and the program closes half a second later.
+TEST_F(ImportTest, DownloadEndsTheProgram) {
+    const std::string received = File("browser-got");
+    const std::string browser = File("browser.sh");
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << received << "'\n";
+    ::chmod(browser.c_str(), 0755);
+    setenv("BROWSER", browser.c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    unsetenv("DE");
+    AnswerUpdateNotices("download");
+    const QString newer = WriteHandedOver(File("New.ilb"), "1.1", "B 2");
+    CMainFrame& frame = Start("\"" + newer + "\"");
+    QTRY_COMPARE(m_notices, 1);
+    script.Answer(Prompts::Answer::No); // the unsaved handed-over label, as the program closes
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 5000);
+    EXPECT_FALSE(frame.GetLabelFile().IsOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(received)), 5000);
+    std::ifstream got(received);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), "https://example.org/tagdesk");
+    unsetenv("BROWSER");
 }
 
 TEST_F(ImportTest, ASecondStartWithoutAFileLeavesAPendingOneAlone) {
