@@ -91,9 +91,9 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
 
 // Groups: the label file, the clipboard and a new label, the open label.
 constexpr std::array kToolbar = {
-    C::New,  C::Open,     C::Close,       C::Import, C::Search,      C::PrintMarkedLabels,
-    C{0},    C::Cut,      C::Copy,        C::Paste,  C::CreateLabel, C{0},
-    C::Save, C::PrintNow, C::MarkForPrint};
+    C::New,  C::Open,     C::Close,        C::Import, C::Search,       C::PrintMarkedLabels,
+    C{0},    C::Cut,      C::Copy,         C::Paste,  C::CreateLabel,  C{0},
+    C::Save, C::PrintNow, C::MarkForPrint, C{0},      C::HelpContents, C::ContextHelp};
 
 constexpr std::array kPopups = std::to_array<PopupInfo>({
     {Popup::File, "&File"},

@@ -67,9 +67,12 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull())
             << action->toolTip().toStdString();
     }
-    EXPECT_EQ(buttons, QStringList({"New", "Open", "Close", "Import", "Search",
-                                    "Print Marked Labels", "|", "Cut", "Copy", "Paste",
-                                    "Create Label", "|", "Save", "Print Now", "Mark for Print"}));
+    EXPECT_EQ(buttons,
+              QStringList({"New", "Open", "Close", "Import", "Search", "Print Marked Labels", "|",
+                           "Cut", "Copy", "Paste", "Create Label", "|", "Save", "Print Now",
+                           "Mark for Print", "|", "Help Contents", "Help for Context"}));
+    EXPECT_EQ(items(5), QStringList({"&Index", "&Contents", "&Using Help", "&License Agreement",
+                                     "|", "&Tutorama", "|"}));
 }
 
 TEST_F(AppTest, PromptTakesTheWholeStatusBar) {
