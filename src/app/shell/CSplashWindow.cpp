@@ -1,0 +1,137 @@
+#include "CSplashWindow.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+bool g_splashEnabled = false;
+QPointer<CSplashWindow> g_splash;
+
+constexpr int kShowMilliseconds = 3000;
+
+bool IsKeyEvent(const QEvent* event) {
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+}
+
+} // namespace
+
+CSplashWindow* CSplashWindow::Create(QWidget* parent, const QString& picture) {
+    QImageReader reader(picture);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return nullptr;
+    }
+    return new CSplashWindow(parent, std::move(image));
+}
+
+CSplashWindow::CSplashWindow(QWidget* parent, QImage picture)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(std::move(picture)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(m_picture.size());
+    CentreOverParent();
+    // Whichever window the key goes to, it is the splash's while the splash is up.
+    qApp->installEventFilter(this);
+    m_timer.start(kShowMilliseconds, this);
+    show();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    repaint();
+}
+
+CSplashWindow::~CSplashWindow() {
+    qApp->removeEventFilter(this);
+}
+
+const QString& CSplashWindow::PicturePath() {
+    static const QString path = QStringLiteral(":/splash/splash.svg");
+    return path;
+}
+
+QImage CSplashWindow::Picture() {
+    return QImageReader(PicturePath()).read();
+}
+
+void CSplashWindow::CentreOverParent() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    QRect place(QPoint(), size());
+    place.moveCenter(owner ? owner->frameGeometry().center() : screen->geometry().center());
+    // Kept on the screen, top left first when it does not fit.
+    const QRect room = screen->availableGeometry();
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveLeft(std::max(place.left(), room.left()));
+    place.moveTop(std::max(place.top(), room.top()));
+    move(place.topLeft());
+}
+
+void CSplashWindow::Hide() {
+    if (m_hiding) {
+        return;
+    }
+    m_hiding = true;
+    m_timer.stop();
+    qApp->removeEventFilter(this);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    close();
+    if (owner) {
+        owner->activateWindow();
+        owner->update();
+    }
+}
+
+bool CSplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_hiding && IsKeyEvent(event) && watched->isWidgetType()) {
+        // Taking the shortcut check keeps the main window's shortcuts from acting on it; the
+        // key press that follows takes the splash away.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            Hide();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSplashWindow::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    Hide();
+}
+
+void CSplashWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void CSplashWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_timer.timerId()) {
+        Hide();
+        return;
+    }
+    QWidget::timerEvent(event);
+}
+
+void EnableSplash(bool enable) {
+    g_splashEnabled = enable;
+}
+
+void ShowSplash(QWidget* parent) {
+    if (!g_splashEnabled || g_splash) {
+        return;
+    }
+    g_splash = CSplashWindow::Create(parent, CSplashWindow::PicturePath());
+}
+
+CSplashWindow* CurrentSplash() {
+    return g_splash;
+}
