@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kProgressSteps = 1000;
@@ -20,8 +22,11 @@ QString Duration(qint64 seconds) {
         return CImportStatusDlg::tr("less than a minute");
     }
     const qint64 minutes = (seconds + 30) / 60;
+    if (minutes == 1) {
+        return CImportStatusDlg::tr("about a minute");
+    }
     if (minutes < 60) {
-        return CImportStatusDlg::tr("about %n minute(s)", nullptr, int(minutes));
+        return CImportStatusDlg::tr("about %1 minutes").arg(minutes);
     }
     return CImportStatusDlg::tr("about %1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
@@ -52,6 +57,9 @@ CImportStatusDlg::CImportStatusDlg(QWidget* parent)
     layout->addWidget(m_timeLeft, 2, 0, 1, 2);
     layout->addWidget(buttons, 3, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    // Wide enough for the whole caption, which names the program.
+    const int captionRoom = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    setMinimumWidth(std::max(minimumSizeHint().width(), captionRoom));
     m_clock.start();
 }
 

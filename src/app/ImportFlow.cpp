@@ -214,7 +214,8 @@ void ImportFlow::StoreWaitingLabel() {
             m_waiting.reset();
             ++m_count;
             m_window->SetProgress(m_count, m_file.ShareRead());
-            return; // the handle goes, and the new label's lock with it
+            m_frame.UpdateCommandUI(); // the label count in the status bar
+            return;                    // the handle goes, and the new label's lock with it
         }
         if (result != StoreResult::DiskFull) {
             const QString spine = DisplayText(TitleFromSpine(m_waiting->Spine));

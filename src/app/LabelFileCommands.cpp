@@ -132,7 +132,8 @@ void CMainFrame::OnImport() {
         "(*.txt)|*.txt|Data Files (*.dat)|*.dat|All Files (*.*)|*.*||");
     request.mustExist = true;
     if (m_importFile.isEmpty()) {
-        request.folder = m_app.ProgramFolder();
+        // Capture files are the user's, kept with the label files, never among the program's.
+        request.folder = m_app.DataFolder();
         request.fileName = QStringLiteral("*.cpf;*.txt;*.dat");
     } else {
         request.folder = QFileInfo(m_importFile).absolutePath();
