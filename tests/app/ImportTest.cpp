@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -363,6 +364,34 @@ TEST_F(ImportTest, DownloadEndsTheProgram) {
     std::ifstream got(received);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), "https://example.org/tagdesk");
     unsetenv("BROWSER");
+}
+
+// A file handed over while an import runs waits for it, then opens.
+TEST_F(ImportTest, AFileHandedOverDuringAnImportIsTakenAfterIt) {
+    CMainFrame& frame = Start();
+    const QString capture = WriteLabels("two.cpf", LabelFormat::SL4, {"A", "B"});
+    const QString handed = WriteHandedOver(File("Later.ilb"), "1.0", "C 3");
+    bool handedOver = false;
+    std::function<void()> handOver = [&] {
+        auto* window = qobject_cast<CImportStatusDlg*>(QApplication::activeModalWidget());
+        if (window && window->Count() >= 1 && !handedOver) {
+            handedOver = true;
+            frame.ReceiveCommandLine(("\"" + handed + "\"").toLocal8Bit());
+            EXPECT_TRUE(frame.LabelWindows().isEmpty()) << "not while the import runs";
+        }
+        if (!handedOver) {
+            QTimer::singleShot(10, &m_context, handOver);
+        }
+    };
+    QTimer::singleShot(10, &m_context, handOver);
+    AnswerFormatDialog(LabelFormat::SL4);
+    script.Answer(Prompts::Answer::No); // keep the capture file
+    RunImport(capture);
+    QTRY_COMPARE(frame.LabelWindows().size(), 1);
+    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(StoredLabels(LabelFile()).size(), 2u);
+    EXPECT_EQ(frame.LabelWindows().front()->windowTitle(), "C 3");
+    script.Answer(Prompts::Answer::No);
 }
 
 TEST_F(ImportTest, ASecondStartWithoutAFileLeavesAPendingOneAlone) {
