@@ -81,7 +81,6 @@ void CSplashWindow::Hide() {
     }
     m_hiding = true;
     m_timer.stop();
-    qApp->removeEventFilter(this);
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     close();
     if (owner) {
@@ -91,9 +90,10 @@ void CSplashWindow::Hide() {
 }
 
 bool CSplashWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_hiding && IsKeyEvent(event) && watched->isWidgetType()) {
-        // Taking the shortcut check keeps the main window's shortcuts from acting on it; the
-        // key press that follows takes the splash away.
+    // Until the window is gone, keys are the splash's: taking the shortcut check keeps the
+    // main window's shortcuts from acting on them, also on the key that takes the splash away,
+    // whose shortcut check may come again after its press.
+    if (IsKeyEvent(event) && watched->isWidgetType()) {
         event->accept();
         if (event->type() == QEvent::KeyPress) {
             Hide();

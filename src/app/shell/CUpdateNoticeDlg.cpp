@@ -43,7 +43,9 @@ void DressLinkBox(CRichEditBox* box, const QFont& dialogFont) {
 
 CUpdateNoticeDlg::CUpdateNoticeDlg(QWidget* parent, const QString& downloadAddress,
                                    const QString& linkText)
-    : QDialog(parent), m_downloadAddress(downloadAddress), m_linkBox(new CRichEditBox(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_downloadAddress(downloadAddress), m_linkBox(new CRichEditBox(this)) {
     setWindowTitle(Prompts::Title());
     const DialogUnits units(font());
     setFixedSize(units.X(269), units.Y(140));

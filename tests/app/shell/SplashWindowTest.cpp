@@ -126,11 +126,13 @@ void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 TEST_P(SplashDismissalTest, GoesAtOnceAndTheOwnerIsActiveAgain) {
     // A shortcut of the main window's must not act on the key that sends the splash away.
-    QAction open(&owner);
-    open.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    owner.addAction(&open);
-    int opened = 0;
-    QObject::connect(&open, &QAction::triggered, [&opened] { ++opened; });
+    QAction help(&owner);
+    help.setShortcut(QKeySequence(Qt::Key_F1));
+    // Whichever window the desktop made active.
+    help.setShortcutContext(Qt::ApplicationShortcut);
+    owner.addAction(&help);
+    int helped = 0;
+    QObject::connect(&help, &QAction::triggered, [&helped] { ++helped; });
 
     ShowSplash(&owner);
     QPointer<CSplashWindow> splash = CurrentSplash();
@@ -139,10 +141,10 @@ TEST_P(SplashDismissalTest, GoesAtOnceAndTheOwnerIsActiveAgain) {
     ASSERT_FALSE(splash && splash->isVisible());
     EXPECT_TRUE(SplashGone());
     EXPECT_TRUE(OwnerActive());
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(helped, 0);
     // Keys are the main window's again.
-    PressKey(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(opened, 1);
+    PressKey(Qt::Key_F1);
+    EXPECT_EQ(helped, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Dismissal{"Space", [](CSplashWindow*) { PressKey(Qt::Key_Space); }},
         Dismissal{"Escape", [](CSplashWindow*) { PressKey(Qt::Key_Escape); }},
-        Dismissal{"CtrlO", [](CSplashWindow*) { PressKey(Qt::Key_O, Qt::ControlModifier); }},
+        Dismissal{"ShortcutKey", [](CSplashWindow*) { PressKey(Qt::Key_F1); }},
+        // The Ctrl key going down is enough.
+        Dismissal{"Control", [](CSplashWindow*) { PressKey(Qt::Key_Control); }},
         Dismissal{"LeftButton", [](CSplashWindow* s) { QTest::mouseClick(s, Qt::LeftButton); }},
         Dismissal{"RightButton", [](CSplashWindow* s) { QTest::mousePress(s, Qt::RightButton); }},
         Dismissal{"MiddleButton",
