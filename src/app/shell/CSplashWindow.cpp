@@ -20,11 +20,24 @@ bool IsKeyEvent(const QEvent* event) {
     return event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
 }
 
+// The picture at its own size, drawn in as many pixels as the screen has there, so that it is
+// as sharp on a high-density screen as it is pixel for pixel on any other.
+QImage ReadPicture(const QString& path, qreal pixelRatio) {
+    QImageReader reader(path);
+    if (pixelRatio != 1.0 && reader.size().isValid() &&
+        reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        reader.setScaledSize(reader.size() * pixelRatio);
+    }
+    QImage image = reader.read();
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
 } // namespace
 
 CSplashWindow* CSplashWindow::Create(QWidget* parent, const QString& picture) {
-    QImageReader reader(picture);
-    QImage image = reader.read();
+    QImage image =
+        ReadPicture(picture, parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio());
     if (image.isNull()) {
         return nullptr;
     }
@@ -37,7 +50,7 @@ CSplashWindow::CSplashWindow(QWidget* parent, QImage picture)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(m_picture.size());
+    setFixedSize(m_picture.deviceIndependentSize().toSize());
     CentreOverParent();
     // Whichever window the key goes to, it is the splash's while the splash is up.
     qApp->installEventFilter(this);
@@ -58,7 +71,7 @@ const QString& CSplashWindow::PicturePath() {
 }
 
 QImage CSplashWindow::Picture() {
-    return QImageReader(PicturePath()).read();
+    return ReadPicture(PicturePath(), 1.0);
 }
 
 void CSplashWindow::CentreOverParent() {

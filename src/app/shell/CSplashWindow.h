@@ -19,7 +19,8 @@ public:
 
     ~CSplashWindow() override;
 
-    // The program's own splash picture, as built in; a null image if it cannot be read.
+    // The program's own splash picture, as built in, pixel for pixel; a null image if it cannot
+    // be read.
     static QImage Picture();
     static const QString& PicturePath();
 

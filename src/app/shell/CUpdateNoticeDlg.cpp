@@ -49,7 +49,12 @@ CUpdateNoticeDlg::CUpdateNoticeDlg(QWidget* parent, const QString& downloadAddre
     setWindowTitle(Prompts::Title());
     const DialogUnits units(font());
     setFixedSize(units.X(269), units.Y(140));
+    AddButtons(units);
+    AddMessage(units);
+    PlaceLinkBox(units, linkText);
+}
 
+void CUpdateNoticeDlg::AddButtons(const DialogUnits& units) {
     QPushButton* download =
         AddButton(this, QStringLiteral("Download now"), "download", units.Rect(199, 7, 63, 14));
     download->setDefault(true);
@@ -58,14 +63,18 @@ CUpdateNoticeDlg::CUpdateNoticeDlg(QWidget* parent, const QString& downloadAddre
                                    units.Rect(199, 30, 63, 14));
     connect(download, &QPushButton::clicked, this, [this] { Launch(m_downloadAddress); });
     connect(later, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void CUpdateNoticeDlg::AddMessage(const DialogUnits& units) {
     auto* message = new QLabel(Message(), this);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message->setGeometry(units.Rect(5, 7, 185, 50));
+}
 
+void CUpdateNoticeDlg::PlaceLinkBox(const DialogUnits& units, const QString& linkText) {
     m_linkBox->setObjectName(QStringLiteral("linkBox"));
     m_linkBox->setGeometry(units.Rect(5, 66, 242, 67));
     DressLinkBox(m_linkBox, font());

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class CRichEditBox;
+class DialogUnits;
 
 // Tells that a new version of the program is out and offers to download it: "Download now"
 // opens the download address in the web browser, as does a click on a link in the link box
@@ -17,6 +18,9 @@ public:
     CRichEditBox* LinkBox() const { return m_linkBox; }
 
 private:
+    void AddButtons(const DialogUnits& units);
+    void AddMessage(const DialogUnits& units);
+    void PlaceLinkBox(const DialogUnits& units, const QString& linkText);
     void Launch(const QString& address);
 
     QString m_downloadAddress;
