@@ -26,8 +26,8 @@ QPushButton* AddButton(QDialog* dialog, const QString& text, const char* name, Q
     return button;
 }
 
-// The link box shows the dialog's face on the colour of a button, as a part of the dialog
-// rather than a field to type in.
+// The link box shows the dialog's face on the colour of a button: it reads as the dialog's own
+// text rather than a field to type in.
 void DressLinkBox(CRichEditBox* box, const QFont& dialogFont) {
     QFont face = box->font();
     face.setFamilies(dialogFont.families());

@@ -14,6 +14,6 @@ struct WebAddress {
 
 // The web addresses in `text`, in order: runs that begin with "http://", "https://" or "www."
 // (any case) and go on to the next white space, angle bracket or double quote. Punctuation that
-// ends a sentence (.,;:!?') is not part of an address, nor is a closing bracket the address
+// ends a sentence (.,;:!?') does not belong to an address, nor does a closing bracket the address
 // did not open.
 std::vector<WebAddress> FindWebAddresses(const QString& text);
