@@ -318,6 +318,7 @@ bool CMainFrame::IsFrameCommand(CommandId id, bool& enabled) const {
     case CommandId::ContextHelp:
     case CommandId::Help:
     case CommandId::Tutorama:
+    case CommandId::About:
         enabled = IsHelpCommandEnabled(id);
         return true;
     case CommandId::Cascade:
@@ -446,6 +447,7 @@ void CMainFrame::RunFrameCommand(CommandId id) {
     case CommandId::ContextHelp:
     case CommandId::Help:
     case CommandId::Tutorama:
+    case CommandId::About:
         RunHelpCommand(id);
         break;
     default:

@@ -82,6 +82,8 @@ constexpr std::array kCommands = std::to_array<CommandInfo>({
     {C::LicenseAgreement, "&License Agreement", "",
      "Display the license agreement\nLicense Agreement", Popup::Help, true, ""},
     {C::Tutorama, "&Tutorama", "", "Run the Labelwright Tutorama\nTutorama", Popup::Help, true, ""},
+    {C::About, "&About BRENLO Cataloging Labelwright...", "",
+     "Display program information, version number and copyright\nAbout", Popup::Help, false, ""},
     {C::ContextHelp, "", "Shift+F1",
      "View Help when you click a button, menu command, or window area\nHelp for Context",
      Popup::None, false, "help-whatsthis"},

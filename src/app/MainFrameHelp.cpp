@@ -3,6 +3,7 @@
 
 #include "CLabelApp.h"
 
+#include "about/AboutBox.h"
 #include "app/help/HelpWindow.h"
 #include "editor/LabelChildWindow.h"
 #include "gui/Prompts.h"
@@ -58,6 +59,9 @@ void CMainFrame::RunHelpCommand(CommandId id) {
                     .arg(m_app.HelpFolder()),
                 Prompts::Icon::Error);
         }
+        break;
+    case CommandId::About:
+        ShowAboutBox(this);
         break;
     default:
         break;

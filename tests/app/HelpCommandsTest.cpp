@@ -1,9 +1,14 @@
 #include "AppFixture.h"
 
+#include "about/CAboutDlls.h"
+#include "about/CAboutSheet.h"
 #include "app/CSearchDialog.h"
 #include "app/help/HelpWindow.h"
 
 #include <QAction>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QWhatsThis>
 
 namespace {
@@ -79,6 +84,43 @@ TEST_F(HelpCommandsTest, ShiftF1TellsWhatACommandDoes) {
     frame.RunCommand(CommandId::ContextHelp);
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
+}
+
+TEST_F(HelpCommandsTest, AboutShowsTheProgramAndItsModules) {
+    CMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QString caption;
+    QStringList pages;
+    QStringList firstRows;
+    QTimer::singleShot(0, &frame, [&] {
+        auto* sheet = qobject_cast<CAboutSheet*>(QApplication::activeModalWidget());
+        if (!sheet) {
+            if (QWidget* other = QApplication::activeModalWidget()) {
+                other->close(); // the test fails on the caption below
+            }
+            return;
+        }
+        caption = sheet->windowTitle();
+        for (int i = 0; i < sheet->Tabs()->count(); ++i) {
+            pages << sheet->Tabs()->tabText(i);
+        }
+        const QAbstractItemModel* model =
+            sheet->ModulesPage()->findChild<QTreeView*>("ModuleList")->model();
+        for (int row = 0; row < std::min(3, model->rowCount()); ++row) {
+            firstRows << model->index(row, 1).data().toString();
+        }
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    });
+    frame.RunCommand(CommandId::About);
+    EXPECT_EQ(caption, "About BRENLO Cataloging Labelwright");
+    EXPECT_EQ(pages, QStringList({"General", "Loaded Modules"}));
+    // The controls come first, the last one named first: the label printer, the SL6 editor;
+    // then the program's own file.
+    ASSERT_EQ(firstRows.size(), 3);
+    EXPECT_EQ(firstRows[0], "TAGPRESS");
+    EXPECT_EQ(firstRows[1], "TAGPAD");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

@@ -72,7 +72,8 @@ TEST_F(AppTest, MenusKeysAndToolbar) {
                            "Cut", "Copy", "Paste", "Create Label", "|", "Save", "Print Now",
                            "Mark for Print", "|", "Help Contents", "Help for Context"}));
     EXPECT_EQ(items(5), QStringList({"&Index", "&Contents", "&Using Help", "&License Agreement",
-                                     "|", "&Tutorama", "|"}));
+                                     "|", "&Tutorama", "|",
+                                     "&About BRENLO Cataloging Labelwright..."}));
 }
 
 TEST_F(AppTest, PromptTakesTheWholeStatusBar) {
