@@ -42,7 +42,9 @@ QString ModuleListModel::Field(const ModuleInfo& module, int column) {
 }
 
 QVariant ModuleListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) {
+    // The tooltip holds the whole text, which the narrow columns often cut short.
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
     return Field(At(index.row()), index.column());
