@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LockTable.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,10 +18,10 @@ namespace recman {
 //
 // The descriptor must stay open until after the storage engine has closed the file: closing any
 // descriptor of a file drops the process's POSIX locks on it, the storage engine's among them.
-class RecordLocks {
+class RecordLocks final : public LockTable {
 public:
     RecordLocks() = default;
-    ~RecordLocks();
+    ~RecordLocks() override;
     RecordLocks(const RecordLocks&) = delete;
     RecordLocks& operator=(const RecordLocks&) = delete;
 
@@ -30,20 +32,20 @@ public:
     int Open(const std::string& path);
     // Drops every lock; call after the storage engine has closed the file.
     void Close();
-    bool IsReadOnly() const { return m_readOnly; }
+    bool IsReadOnly() const override { return m_readOnly; }
     // The descriptor, for comparing the file with what the storage engine opened.
     int Descriptor() const { return m_fd; }
 
     // Takes the lock of `position` for this object. Returns 0 (also when already held) or 84
     // when someone else holds it. On a read-only file the lock is a shared one: it keeps the
     // writers out and lets other readers take it too.
-    int Lock(int64_t position);
+    int Lock(int64_t position) override;
     // Takes the lock for the length of one write when not already held. Returns 0 or 84;
     // `taken` tells whether a matching Release is owed.
-    int LockForWrite(int64_t position, bool& taken);
+    int LockForWrite(int64_t position, bool& taken) override;
     // Gives up the lock of `position`; returns false when this object did not hold it.
-    bool Release(int64_t position);
-    void ReleaseAll();
+    bool Release(int64_t position) override;
+    void ReleaseAll() override;
     bool Holds(int64_t position) const { return m_held.count(position) != 0; }
 
     // Turns the shared "open" lock into an exclusive one: true when no other open file, here

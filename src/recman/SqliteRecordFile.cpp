@@ -1,9 +1,10 @@
 #include "SqliteRecordFile.h"
 
-#include "ByteOrder.h"
-#include "KeyCodec.h"
 #include "RecordLocks.h"
+#include "SqliteStatement.h"
 #include "Status.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,10 +27,8 @@ constexpr uint32_t kApplicationId = 0x54474452; // "TGDR"
 constexpr int kSchemaVersion = 1;
 constexpr const char* kMagic = "tagdesk record file";
 constexpr int kBusyTimeoutMs = 15000;
-constexpr size_t kMaxRecordLength = 65535;
 constexpr const char* kTemporaryInfix = ".new-";
 
-std::atomic<bool> g_indexSkipping{true};
 std::atomic<bool> g_durableWrites{true};
 std::atomic<unsigned> g_pageLimit{0};
 
@@ -248,39 +247,148 @@ void RemoveAbandonedTemporaries(const std::string& path) {
     }
 }
 
-int CompareCursorKeys(const std::string& a, int64_t aPos, const std::string& b, int64_t bPos) {
-    const int c = a.compare(b);
-    if (c != 0) {
-        return c;
+// Reads the file specification kept in the file and makes sure the file holds exactly the
+// tables and indexes we make for it. 30 when it does not; a damaged file is not one we can work
+// on, whatever its header says.
+int ReadSpec(sqlite3* db, FileSpec& spec) {
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT magic, version, spec FROM recman_file WHERE id = 1", -1,
+                                &query, nullptr);
+    int status = Status::NotAnEngineFile;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
+        const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
+        if (magic && std::strcmp(magic, kMagic) == 0 &&
+            sqlite3_column_int(query, 1) == kSchemaVersion &&
+            FileSpec::Parse({block, size}, spec) == Status::Success && HasOurSchema(db, spec)) {
+            status = Status::Success;
+        }
+    } else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_CANTOPEN ||
+               (rc & 0xFF) == SQLITE_READONLY) {
+        // Locked for longer than we wait, or a journal that needs playing back where we may not
+        // write: the file may well be sound.
+        status = (rc & 0xFF) == SQLITE_BUSY ? Status::FileInUse : Status::PermissionError;
     }
-    return aPos < bPos ? -1 : (aPos > bPos ? 1 : 0);
+    sqlite3_finalize(query);
+    return status;
 }
 
-} // namespace
-
-struct SqliteRecordFile::Scan {
-    Scan(const ExtendedRequest& r, std::string& a) : request(r), answer(a) {}
-    const ExtendedRequest& request;
-    std::string& answer;
-    uint16_t count = 0;
-    uint32_t rejected = 0;
-    bool examined = false; // lastKey/lastPosition hold the last record examined
-    std::string lastKey;
-    int64_t lastPosition = 0;
-
-    uint32_t Budget() const {
-        return request.rejectLimit == 0 ? UINT32_MAX : request.rejectLimit - rejected;
+// One use of a cached statement; see StatementUse.
+class SqliteQuery final : public SqlQuery {
+public:
+    SqliteQuery(sqlite3* db, sqlite3_stmt* statement) : m_db(db), m_use(statement) {
+        m_prepareStatus = statement ? Status::Success : MapError(sqlite3_errcode(db));
+        if (m_prepareStatus == Status::Success && statement == nullptr) {
+            m_prepareStatus = Status::IoError;
+        }
     }
-    void Examined(std::span<const uint8_t> key, int64_t position) {
-        lastKey.assign(reinterpret_cast<const char*>(key.data()), key.size());
-        lastPosition = position;
-        examined = true;
+    void BindInt(int index, int64_t value) override { m_use.Bind(index, value); }
+    void BindBytes(int index, std::span<const uint8_t> bytes) override { m_use.Bind(index, bytes); }
+    int Next(bool& row) override {
+        row = false;
+        if (m_prepareStatus != Status::Success) {
+            return m_prepareStatus;
+        }
+        const int rc = m_use.Step();
+        if (rc == SQLITE_ROW) {
+            row = true;
+            return Status::Success;
+        }
+        return rc == SQLITE_DONE ? Status::Success : MapError(rc);
     }
+    int64_t Int(int column) const override { return m_use.Int(column); }
+    std::span<const uint8_t> Bytes(int column) const override { return m_use.Blob(column); }
+    int64_t Changes() const override { return sqlite3_changes64(m_db); }
+
+private:
+    sqlite3* m_db;
+    StatementUse m_use;
+    int m_prepareStatus;
 };
 
-void SqliteRecordFile::SetIndexSkipping(bool enabled) {
-    g_indexSkipping = enabled;
-}
+// The connection of one open file to its database.
+class SqliteSession final : public SqlSession {
+public:
+    SqliteSession(sqlite3* db, unsigned pageLimit)
+        : m_db(db), m_statements(db), m_pageLimit(pageLimit) {}
+    ~SqliteSession() override {
+        m_statements.Clear();
+        sqlite3_close(m_db);
+    }
+    SqliteSession(const SqliteSession&) = delete;
+    SqliteSession& operator=(const SqliteSession&) = delete;
+
+    const std::string& Table() const override { return m_table; }
+    Query Run(const std::string& sql, bool /*stream*/) override {
+        // SQLite hands rows out as it steps to them anyway.
+        return Query(std::make_unique<SqliteQuery>(m_db, m_statements.Get(sql)));
+    }
+    int Begin(bool write) override {
+        if (write && !m_writesPrepared) {
+            if (const int rc = ApplyWriteSettings(m_db, m_pageLimit); rc != SQLITE_OK) {
+                return MapError(rc);
+            }
+            m_writesPrepared = true;
+        }
+        return Simple(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    }
+    int Commit() override {
+        const int status = Simple("COMMIT");
+        if (status != Status::Success) {
+            Rollback();
+        }
+        return status;
+    }
+    void Rollback() override {
+        if (!sqlite3_get_autocommit(m_db)) {
+            Simple("ROLLBACK");
+        }
+    }
+    void PrepareForBatchReads() override {
+        // Batch reads walk a key's order, which visits the records' pages out of order: keep the
+        // pages cached between calls (the cache is dropped when another connection changes the
+        // file).
+        if (!m_batchReadsPrepared) {
+            m_batchReadsPrepared = Simple("PRAGMA cache_size=-65536") == Status::Success;
+        }
+    }
+    // Reading every record whole goes faster from a memory map; opening one costs more than a
+    // small read gains, so the map lasts only for the walk.
+    void StartWholeRecordReads() override { Simple("PRAGMA mmap_size=1073741824"); }
+    void EndWholeRecordReads() override { Simple("PRAGMA mmap_size=0"); }
+    int CheckStorage(std::vector<std::string>& problems) override {
+        Query use = Run("PRAGMA integrity_check", false);
+        bool row = false;
+        int status;
+        while ((status = use.Next(row)) == Status::Success && row) {
+            const std::string line = use.BlobString(0);
+            if (line != "ok") {
+                problems.push_back("Storage: " + line);
+            }
+        }
+        if (status != Status::Success) {
+            problems.push_back("The file is damaged: " +
+                               std::string(sqlite3_errstr(sqlite3_errcode(m_db))) + ".");
+        }
+        return Status::Success;
+    }
+
+private:
+    int Simple(const char* sql) {
+        bool row = false;
+        return Run(sql, false).Next(row);
+    }
+
+    sqlite3* m_db;
+    StatementCache m_statements;
+    const std::string m_table = "records";
+    unsigned m_pageLimit; // the test seam's page limit when the file was opened
+    bool m_writesPrepared = false;
+    bool m_batchReadsPrepared = false;
+};
+
+} // namespace
 
 void SqliteRecordFile::SetDurableWrites(bool durable) {
     g_durableWrites = durable;
@@ -293,60 +401,8 @@ void SqliteRecordFile::SetPageLimit(unsigned pages) {
 SqliteRecordFile::SqliteRecordFile(std::string path) : m_path(std::move(path)) {}
 
 SqliteRecordFile::~SqliteRecordFile() {
-    m_statements.reset();
-    sqlite3_close(m_db);
+    Detach();
     m_locks.Close(); // only now: closing it earlier would drop SQLite's own locks
-}
-
-void SqliteRecordFile::BuildStatements() {
-    m_sql.assign(m_spec.keys.size(), std::nullopt);
-    std::string columns = "data", values = "?1";
-    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
-        const std::string n = std::to_string(k + 2);
-        columns += ", " + Column(k);
-        values += ", ?" + n;
-    }
-    m_insertSql = "INSERT INTO records(" + columns + ") VALUES(" + values + ")";
-}
-
-// The statements of one key's path, made when the key is first walked: most opens use one key.
-const SqliteRecordFile::KeyStatements& SqliteRecordFile::Sql(int keyNumber) {
-    auto& slot = m_sql[static_cast<size_t>(keyNumber)];
-    if (slot) {
-        return *slot;
-    }
-    const auto k = static_cast<size_t>(keyNumber);
-    const bool unique = !m_spec.keys[k].AllowsDuplicates();
-    const std::string c = Column(k);
-    const std::string order = unique ? c : c + ", pos";
-    auto after = [&](bool inclusive) {
-        const char* op = inclusive ? ">=" : ">";
-        return unique ? c + " " + op + " ?1" : "(" + c + ", pos) " + op + " (?1, ?2)";
-    };
-    KeyStatements s;
-    s.equal = "SELECT pos, data FROM records WHERE " + c + " = ?1" +
-              (unique ? "" : " ORDER BY pos") + " LIMIT 1";
-    s.first = "SELECT pos, data, " + c + " FROM records ORDER BY " + order + " LIMIT 1";
-    for (int inclusive = 0; inclusive < 2; ++inclusive) {
-        const std::string where = " FROM records WHERE " + after(inclusive);
-        s.scanFrom[inclusive] = "SELECT pos, data, " + c + where + " ORDER BY " + order;
-        s.scanKeysFrom[inclusive] = "SELECT pos, NULL, " + c + where + " ORDER BY " + order;
-        for (int belowInclusive = 0; belowInclusive < 2; ++belowInclusive) {
-            const std::string below = " AND " + c + (belowInclusive ? " <= ?3" : " < ?3");
-            s.probeBelow[inclusive][belowInclusive] =
-                "SELECT pos, " + c + where + below + " ORDER BY " + order + " LIMIT 1 OFFSET ?4";
-            s.countBelow[inclusive][belowInclusive] = "SELECT count(*)" + where + below;
-        }
-    }
-    s.probeAll = "SELECT pos, " + c + " FROM records WHERE " + after(true) + " ORDER BY " + order +
-                 " LIMIT 1 OFFSET ?4";
-    s.countAll = "SELECT count(*) FROM records WHERE " + after(true);
-    slot = std::move(s);
-    return *slot;
-}
-
-sqlite3_stmt* SqliteRecordFile::Statement(const std::string& sql) {
-    return m_statements ? m_statements->Get(sql) : nullptr;
 }
 
 int SqliteRecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
@@ -372,69 +428,31 @@ int SqliteRecordFile::Connect() {
     }
     const int flags =
         (m_locks.IsReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
         return Status::PermissionError;
     }
+    auto session = std::make_unique<SqliteSession>(db, g_pageLimit);
     // The locks must be on the very file SQLite opened, not on one that took its name since.
     if (!SameFile(m_locks.Descriptor(), m_path)) {
         return Status::FileInUse;
     }
     // Nothing in a file may run code of its own: no triggers or views from the schema, no
     // writes to the schema through SQL.
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (const int status = ReadSpec()) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    FileSpec spec;
+    if (const int status = ReadSpec(db, spec)) {
         return status;
     }
     // The schema is exactly ours, so every statement we build compiles against it; one that
-    // did not would fail its command with an error, never run (see StatementUse).
-    m_statements = std::make_unique<StatementCache>(m_db);
-    BuildStatements();
-    m_pageLimit = g_pageLimit;
-    // The settings for writes and for batch reads are made when they are first needed: an open
-    // that only counts or shows a label needs neither.
+    // did not would fail its command with an error, never run. The settings for writes and for
+    // batch reads are made when they are first needed: an open that only counts or shows a
+    // label needs neither.
+    Attach(std::move(session), std::move(spec));
     return Status::Success;
-}
-
-int SqliteRecordFile::PrepareForBatchReads() {
-    if (m_batchReadsPrepared) {
-        return Status::Success;
-    }
-    // Batch reads walk a key's order, which visits the records' pages out of order: keep the
-    // pages cached between calls (the cache is dropped when another connection changes the
-    // file).
-    const int status = ExecuteSimple("PRAGMA cache_size=-65536");
-    m_batchReadsPrepared = status == Status::Success;
-    return status;
-}
-
-// Reads the file specification kept in the file and makes sure the file holds exactly the
-// tables and indexes we make for it. 30 when it does not; a damaged file is not one we can work
-// on, whatever its header says.
-int SqliteRecordFile::ReadSpec() {
-    sqlite3_stmt* query = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT magic, version, spec FROM recman_file WHERE id = 1",
-                                -1, &query, nullptr);
-    int status = Status::NotAnEngineFile;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(query)) == SQLITE_ROW) {
-        const auto* magic = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-        const auto* block = static_cast<const uint8_t*>(sqlite3_column_blob(query, 2));
-        const size_t size = static_cast<size_t>(sqlite3_column_bytes(query, 2));
-        if (magic && std::strcmp(magic, kMagic) == 0 &&
-            sqlite3_column_int(query, 1) == kSchemaVersion &&
-            FileSpec::Parse({block, size}, m_spec) == Status::Success &&
-            HasOurSchema(m_db, m_spec)) {
-            status = Status::Success;
-        }
-    } else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_CANTOPEN ||
-               (rc & 0xFF) == SQLITE_READONLY) {
-        // Locked for longer than we wait, or a journal that needs playing back where we may not
-        // write: the file may well be sound.
-        status = (rc & 0xFF) == SQLITE_BUSY ? Status::FileInUse : Status::PermissionError;
-    }
-    sqlite3_finalize(query);
-    return status;
 }
 
 int SqliteRecordFile::Create(const std::string& path, const FileSpec& spec, bool replace) {
@@ -484,440 +502,10 @@ int SqliteRecordFile::CloseAndRemove() {
     if (!m_locks.ClaimSoleUse()) {
         return Status::FileInUse;
     }
-    m_statements.reset();
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    Detach();
     const bool removed = Remove(m_path);
     m_locks.Close();
     return removed ? Status::Success : Status::IoError;
-}
-
-int SqliteRecordFile::ExecuteSimple(const char* sql) {
-    sqlite3_stmt* statement = Statement(sql);
-    if (!statement) {
-        return MapError(sqlite3_errcode(m_db));
-    }
-    StatementUse use(statement);
-    return MapError(use.Step());
-}
-
-int SqliteRecordFile::Begin(bool write) {
-    if (write && !m_writesPrepared) {
-        if (const int rc = ApplyWriteSettings(m_db, m_pageLimit); rc != SQLITE_OK) {
-            return MapError(rc);
-        }
-        m_writesPrepared = true;
-    }
-    return ExecuteSimple(write ? "BEGIN IMMEDIATE" : "BEGIN");
-}
-
-int SqliteRecordFile::Commit() {
-    const int status = ExecuteSimple("COMMIT");
-    if (status != Status::Success) {
-        Rollback();
-    }
-    return status;
-}
-
-void SqliteRecordFile::Rollback() {
-    if (!sqlite3_get_autocommit(m_db)) {
-        ExecuteSimple("ROLLBACK");
-    }
-}
-
-void SqliteRecordFile::SetCurrent(int keyNumber, int64_t position, std::string key) {
-    m_pathKey = keyNumber;
-    m_position = position;
-    m_key = std::move(key);
-    m_positioned = true;
-    m_hasCurrent = true;
-}
-
-int SqliteRecordFile::CheckRecordLength(std::span<const uint8_t> record) const {
-    if (record.size() < m_spec.recordLength || record.size() > kMaxRecordLength) {
-        return Status::DataBufferTooShort;
-    }
-    if (!m_spec.HasVariableLengthRecords() && record.size() != m_spec.recordLength) {
-        return Status::InvalidRecordLength;
-    }
-    return Status::Success;
-}
-
-int SqliteRecordFile::Insert(std::span<const uint8_t> record, int keyNumber) {
-    if (m_locks.IsReadOnly()) {
-        return Status::AccessDenied;
-    }
-    if (const int status = CheckRecordLength(record)) {
-        return status;
-    }
-    if (const int status = Begin(true)) {
-        return status;
-    }
-    const int status = Write(Statement(m_insertSql), record);
-    if (status != Status::Success) {
-        Rollback();
-        return status;
-    }
-    const int64_t position = sqlite3_last_insert_rowid(m_db);
-    if (const int commitStatus = Commit()) {
-        return commitStatus;
-    }
-    if (ValidKey(keyNumber)) {
-        SetCurrent(keyNumber, position, EncodeKey(m_spec.keys[keyNumber], record));
-    }
-    return Status::Success;
-}
-
-// Binds the record and its keys to the insert and runs it.
-int SqliteRecordFile::Write(sqlite3_stmt* statement, std::span<const uint8_t> record) {
-    if (!statement) {
-        return MapError(sqlite3_errcode(m_db));
-    }
-    std::vector<std::string> keys;
-    keys.reserve(m_spec.keys.size());
-    for (const auto& key : m_spec.keys) {
-        keys.push_back(EncodeKey(key, record));
-    }
-    StatementUse use(statement);
-    use.Bind(1, record);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        use.Bind(static_cast<int>(k + 2), keys[k]);
-    }
-    const int rc = use.Step();
-    return rc == SQLITE_DONE ? Status::Success : MapError(rc);
-}
-
-// Replaces the current record with `record`, writing only the keys whose value changes: an
-// index entry that stays as it is costs no page, and every page changed is one more to journal
-// and to sync.
-int SqliteRecordFile::WriteChanged(std::span<const uint8_t> record, std::span<const uint8_t> old) {
-    std::string sql = "UPDATE records SET data = ?1";
-    std::vector<std::string> keys;
-    for (size_t k = 0; k < m_spec.keys.size(); ++k) {
-        std::string value = EncodeKey(m_spec.keys[k], record);
-        if (value != EncodeKey(m_spec.keys[k], old)) {
-            sql += ", " + Column(k) + " = ?" + std::to_string(keys.size() + 2);
-            keys.push_back(std::move(value));
-        }
-    }
-    sql += " WHERE pos = ?" + std::to_string(keys.size() + 2);
-    StatementUse use(Statement(sql));
-    use.Bind(1, record);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        use.Bind(static_cast<int>(k + 2), keys[k]);
-    }
-    use.Bind(static_cast<int>(keys.size() + 2), m_position);
-    const int rc = use.Step();
-    if (rc != SQLITE_DONE) {
-        return MapError(rc);
-    }
-    return sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning : Status::Success;
-}
-
-int SqliteRecordFile::Update(std::span<const uint8_t> record) {
-    if (!m_hasCurrent) {
-        return Status::InvalidPositioning;
-    }
-    if (m_locks.IsReadOnly()) {
-        return Status::AccessDenied;
-    }
-    if (const int status = CheckRecordLength(record)) {
-        return status;
-    }
-    bool lockTaken = false;
-    if (const int status = m_locks.LockForWrite(m_position, lockTaken)) {
-        return status;
-    }
-    int status = Begin(true);
-    std::vector<uint8_t> old;
-    if (status == Status::Success) {
-        status = CheckUnmodifiableKeys(record, old);
-    }
-    if (status == Status::Success) {
-        status = WriteChanged(record, old);
-    }
-    status = status == Status::Success ? Commit() : (Rollback(), status);
-    if (lockTaken) {
-        m_locks.Release(m_position);
-    }
-    if (status == Status::Success) {
-        m_key = EncodeKey(m_spec.keys[m_pathKey], record);
-    }
-    return status;
-}
-
-// Within a write transaction: 10 when `record` changes a key that may not change, 8 when the
-// current record is gone.
-int SqliteRecordFile::CheckUnmodifiableKeys(std::span<const uint8_t> record,
-                                            std::vector<uint8_t>& stored) {
-    StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
-    use.Bind(1, m_position);
-    const int rc = use.Step();
-    if (rc != SQLITE_ROW) {
-        return rc == SQLITE_DONE ? Status::InvalidPositioning : MapError(rc);
-    }
-    const auto old = use.Blob(0);
-    if (old.size() < m_spec.recordLength) {
-        return Status::IoError; // damage: no record of ours is shorter than its fixed part
-    }
-    stored.assign(old.begin(), old.end());
-    for (const auto& key : m_spec.keys) {
-        if (!key.IsModifiable() &&
-            std::memcmp(old.data() + key.Offset(), record.data() + key.Offset(), key.length) != 0) {
-            return Status::KeyNotModifiable;
-        }
-    }
-    return Status::Success;
-}
-
-int SqliteRecordFile::Delete() {
-    if (!m_hasCurrent) {
-        return Status::InvalidPositioning;
-    }
-    if (m_locks.IsReadOnly()) {
-        return Status::AccessDenied;
-    }
-    bool lockTaken = false;
-    if (const int status = m_locks.LockForWrite(m_position, lockTaken)) {
-        return status;
-    }
-    int status = Begin(true);
-    if (status == Status::Success) {
-        StatementUse use(Statement("DELETE FROM records WHERE pos = ?1"));
-        use.Bind(1, m_position);
-        const int rc = use.Step();
-        status = rc != SQLITE_DONE            ? MapError(rc)
-                 : sqlite3_changes(m_db) == 0 ? Status::InvalidPositioning
-                                              : Status::Success;
-    }
-    status = status == Status::Success ? Commit() : (Rollback(), status);
-    if (status == Status::Success || lockTaken) {
-        m_locks.Release(m_position);
-    }
-    if (status == Status::Success) {
-        m_hasCurrent = false; // the place stays, so a walk along the key goes on from it
-    }
-    return status;
-}
-
-// Reads one record and takes its lock inside the same read, so that the bytes handed out are
-// the ones the lock protects.
-int SqliteRecordFile::ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
-                              std::vector<uint8_t>& record) {
-    // One statement is its own read transaction: it holds the read until it is reset, after
-    // the lock is taken.
-    const KeyStatements& sql = Sql(keyNumber);
-    int status;
-    {
-        StatementUse use(Statement(first ? sql.first : sql.equal));
-        if (!first) {
-            use.Bind(1, keyValue);
-        }
-        const int rc = use.Step();
-        if (rc == SQLITE_ROW && use.Blob(1).size() < m_spec.recordLength) {
-            status = Status::IoError; // damage: no record of ours is shorter than its fixed part
-        } else if (rc == SQLITE_ROW) {
-            const int64_t position = use.Int(0);
-            status = lock ? m_locks.Lock(position) : Status::Success;
-            if (status == Status::Success) {
-                const auto data = use.Blob(1);
-                record.assign(data.begin(), data.end());
-                SetCurrent(keyNumber, position, first ? use.BlobString(2) : keyValue);
-            }
-        } else if (rc == SQLITE_DONE) {
-            status = first ? Status::EndOfFile : Status::KeyNotFound;
-        } else {
-            status = MapError(rc);
-        }
-    }
-    return status;
-}
-
-int SqliteRecordFile::GetEqual(int keyNumber, std::span<const uint8_t> keyValue, bool lock,
-                               std::vector<uint8_t>& record) {
-    if (!ValidKey(keyNumber)) {
-        return Status::InvalidKeyNumber;
-    }
-    const KeySpec& key = m_spec.keys[keyNumber];
-    if (keyValue.size() < key.length) {
-        return Status::KeyBufferTooShort;
-    }
-    const std::string encoded =
-        EncodeValue(key.EffectiveType(), key.IsCaseInsensitive(), keyValue.first(key.length));
-    return ReadOne(keyNumber, false, encoded, lock, record);
-}
-
-int SqliteRecordFile::GetFirst(int keyNumber, bool lock, std::vector<uint8_t>& record) {
-    if (!ValidKey(keyNumber)) {
-        return Status::InvalidKeyNumber;
-    }
-    return ReadOne(keyNumber, true, {}, lock, record);
-}
-
-int SqliteRecordFile::GetPosition(uint32_t& position) {
-    if (!m_hasCurrent) {
-        return Status::InvalidPositioning;
-    }
-    position = static_cast<uint32_t>(m_position);
-    return Status::Success;
-}
-
-int SqliteRecordFile::Unlock(uint32_t position) {
-    return m_locks.Release(position) ? Status::Success : Status::LockError;
-}
-
-void SqliteRecordFile::UnlockAll() {
-    m_locks.ReleaseAll();
-}
-
-int SqliteRecordFile::GetNextExtended(int keyNumber, const ExtendedRequest& request,
-                                      std::string& answer) {
-    if (!ValidKey(keyNumber)) {
-        return Status::InvalidKeyNumber;
-    }
-    if (!m_positioned) {
-        return Status::InvalidPositioning;
-    }
-    if (keyNumber != m_pathKey) {
-        return Status::DifferentKeyNumber;
-    }
-    PrepareForBatchReads();
-    answer.assign(2, '\0');
-    Scan scan{request, answer};
-    const KeyBounds bounds =
-        g_indexSkipping ? request.BoundsFor(m_spec.keys[keyNumber]) : KeyBounds{};
-    if (const int status = Begin(false)) {
-        return status;
-    }
-    const int status = ScanRecords(keyNumber, bounds, scan);
-    Commit();
-    WriteLE16(reinterpret_cast<uint8_t*>(answer.data()), scan.count);
-    if (scan.examined) {
-        SetCurrent(keyNumber, scan.lastPosition, scan.lastKey);
-    }
-    return status;
-}
-
-// Walks the key path from the current place, answering and rejecting records, and skipping
-// through the index the runs of records that the filter's bounds on this key reject.
-int SqliteRecordFile::ScanRecords(int keyNumber, const KeyBounds& bounds, Scan& scan) {
-    const ExtendedRequest& request = scan.request;
-    Cursor from{m_key, m_position, request.startAtCurrent};
-    if (bounds.lower) {
-        const int status =
-            SkipRejected(keyNumber, from, &*bounds.lower, bounds.lowerExclusive, scan);
-        if (status != Status::Success) {
-            return status;
-        }
-        const Cursor atBound{*bounds.lower, bounds.lowerExclusive ? INT64_MAX : INT64_MIN,
-                             !bounds.lowerExclusive};
-        if (CompareCursorKeys(from.key, from.position, atBound.key, atBound.position) < 0) {
-            from = atBound;
-        }
-    }
-    // When the key alone decides the filter and nothing is extracted, the records themselves
-    // are never read: the walk stays in the key's index.
-    const bool keysOnly = bounds.decideFilter && request.fields.empty();
-    std::optional<Cursor> firstAboveUpper;
-    {
-        const KeyStatements& sql = Sql(keyNumber);
-        StatementUse use(
-            Statement(keysOnly ? sql.scanKeysFrom[from.inclusive] : sql.scanFrom[from.inclusive]));
-        use.Bind(1, from.key).Bind(2, from.position);
-        int rc;
-        while ((rc = use.Step()) == SQLITE_ROW) {
-            const int64_t position = use.Int(0);
-            const auto key = use.Blob(2);
-            if (bounds.upper) {
-                const std::string_view k(reinterpret_cast<const char*>(key.data()), key.size());
-                const int c = k.compare(*bounds.upper);
-                if (c > 0 || (c == 0 && bounds.upperExclusive)) {
-                    firstAboveUpper = Cursor{std::string(k), position, true};
-                    break;
-                }
-            }
-            scan.Examined(key, position);
-            const auto data = use.Blob(1);
-            if (!keysOnly && data.size() < m_spec.recordLength) {
-                return Status::IoError; // damage: no record of ours is shorter than its fixed part
-            }
-            if (keysOnly || request.Accepts(data)) {
-                uint8_t head[6];
-                WriteLE16(head, static_cast<uint16_t>(request.ExtractedLength() - 6));
-                WriteLE32(head + 2, static_cast<uint32_t>(position));
-                scan.answer.append(reinterpret_cast<const char*>(head), sizeof head);
-                request.Extract(data, scan.answer);
-                if (++scan.count == request.recordLimit) {
-                    return Status::Success;
-                }
-            } else if (++scan.rejected == request.rejectLimit) {
-                return Status::RejectCountReached;
-            }
-        }
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            return MapError(rc);
-        }
-    }
-    if (firstAboveUpper) {
-        const int status = SkipRejected(keyNumber, *firstAboveUpper, nullptr, false, scan);
-        if (status != Status::Success) {
-            return status;
-        }
-    }
-    return Status::EndOfFile;
-}
-
-// Counts as rejected the records from `from` on (only those whose key sorts below `below`,
-// when given; also those equal to it when `belowInclusive`) without reading them. Returns 60
-// when the reject limit is reached among them, with the place on the record that reached it.
-int SqliteRecordFile::SkipRejected(int keyNumber, const Cursor& from, const std::string* below,
-                                   bool belowInclusive, Scan& scan) {
-    const KeyStatements& sql = Sql(keyNumber);
-    const std::string& probeSql =
-        below ? sql.probeBelow[from.inclusive][belowInclusive] : sql.probeAll;
-    const std::string& countSql =
-        below ? sql.countBelow[from.inclusive][belowInclusive] : sql.countAll;
-    auto probe = [&](int64_t offset, bool& found) {
-        StatementUse use(Statement(probeSql));
-        use.Bind(1, from.key).Bind(2, from.position).Bind(4, offset);
-        if (below) {
-            use.Bind(3, *below);
-        }
-        const int rc = use.Step();
-        found = rc == SQLITE_ROW;
-        if (found) {
-            scan.Examined(use.Blob(1), use.Int(0));
-        }
-        return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Success : MapError(rc);
-    };
-    bool found = false;
-    if (scan.request.rejectLimit != 0) {
-        if (const int status = probe(scan.Budget() - 1, found)) {
-            return status;
-        }
-        if (found) {
-            scan.rejected = scan.request.rejectLimit;
-            return Status::RejectCountReached;
-        }
-    }
-    int64_t skipped = 0;
-    {
-        StatementUse use(Statement(countSql));
-        use.Bind(1, from.key).Bind(2, from.position);
-        if (below) {
-            use.Bind(3, *below);
-        }
-        const int rc = use.Step();
-        if (rc != SQLITE_ROW) {
-            return MapError(rc);
-        }
-        skipped = use.Int(0);
-    }
-    if (skipped == 0) {
-        return Status::Success;
-    }
-    scan.rejected += static_cast<uint32_t>(skipped);
-    return probe(skipped - 1, found);
 }
 
 } // namespace recman

@@ -1,7 +1,7 @@
-// The one-call walk of a SQLite file: the matches come from one range of an index (of the walked
-// key, or of another key the filter bounds), the rejected records are counted, never stepped
-// through, and only when the answer depends on them.
-#include "SqliteRecordFile.h"
+// The one-call walk: the matches come from one range of an index (of the walked key, or of
+// another key the filter bounds), the rejected records are counted, never stepped through, and
+// only when the answer depends on them.
+#include "KeyedSqlFile.h"
 
 #include "Status.h"
 
@@ -9,21 +9,7 @@
 
 namespace recman {
 
-namespace {
-
-std::string Column(size_t key) {
-    return "k" + std::to_string(key);
-}
-
-int MapStep(int rc) {
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::Success
-           : (rc & 0xFF) == SQLITE_BUSY          ? Status::FileInUse
-                                                 : Status::IoError;
-}
-
-} // namespace
-
-std::string SqliteRecordFile::PathCondition(int keyNumber, const char* op, int keyParam,
+std::string KeyedSqlFile::PathCondition(int keyNumber, const char* op, int keyParam,
                                             int positionParam) const {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     if (!m_spec.keys[keyNumber].AllowsDuplicates()) {
@@ -33,7 +19,7 @@ std::string SqliteRecordFile::PathCondition(int keyNumber, const char* op, int k
            std::to_string(positionParam) + ")";
 }
 
-int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
+int KeyedSqlFile::Walk(int keyNumber, const ExtendedRequest& request,
                            const WalkOptions& options, WalkAnswer& answer) {
     if (!ValidKey(keyNumber)) {
         return Status::InvalidKeyNumber;
@@ -46,30 +32,28 @@ int SqliteRecordFile::Walk(int keyNumber, const ExtendedRequest& request,
     }
     answer = WalkAnswer{};
     if (!options.countOnly) {
-        PrepareForBatchReads();
+        m_session->PrepareForBatchReads();
     }
-    // Reading every record whole goes faster from a memory map; opening one costs more than a
-    // small read gains, so the map lasts only for the walk.
     if (options.wholeRecords) {
-        ExecuteSimple("PRAGMA mmap_size=1073741824");
+        m_session->StartWholeRecordReads();
     }
     // One statement is a read of its own; a walk that runs several that must agree (finding
     // its start, working out the last answer) runs them in one read transaction.
     const bool oneRead = !options.fromStart || options.needLastAnswer;
-    int status = oneRead ? Begin(false) : Status::Success;
+    int status = oneRead ? m_session->Begin(false) : Status::Success;
     if (status == Status::Success) {
         status = WalkInRead(keyNumber, request, options, answer);
         if (oneRead) {
-            Commit();
+            m_session->Commit();
         }
     }
     if (options.wholeRecords) {
-        ExecuteSimple("PRAGMA mmap_size=0");
+        m_session->EndWholeRecordReads();
     }
     return status;
 }
 
-int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
+int KeyedSqlFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
                                  const WalkOptions& options, WalkAnswer& answer) {
     const std::string walked = Column(static_cast<size_t>(keyNumber));
     const std::string order = m_spec.keys[keyNumber].AllowsDuplicates() ? walked + ", pos" : walked;
@@ -77,12 +61,12 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
     // needs no start, which lets SQLite count a whole table from its pages.
     bool fromFirst = options.fromStart;
     if (!fromFirst) {
-        StatementUse use(Statement(Sql(keyNumber).first));
-        const int rc = use.Step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            return MapStep(rc);
+        Query use = m_session->Run(Sql(keyNumber).first);
+        bool row = false;
+        if (const int status = use.Next(row)) {
+            return status;
         }
-        fromFirst = rc == SQLITE_DONE || (use.Int(0) == m_position && use.BlobString(2) == m_key);
+        fromFirst = !row || (use.Int(0) == m_position && use.BlobString(2) == m_key);
     }
     std::vector<std::string> conditions;
     if (!fromFirst) {
@@ -116,7 +100,7 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         where += (where.empty() ? " WHERE " : " AND ") + condition;
     }
     const bool decided = rangeKey >= 0 ? bounds.decideFilter : request.terms.empty();
-    auto bind = [&](StatementUse& use) {
+    auto bind = [&](Query& use) {
         if (!fromFirst) {
             use.Bind(1, m_key).Bind(2, m_position);
         }
@@ -129,11 +113,14 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
     };
 
     if (options.countOnly && decided) {
-        StatementUse use(Statement("SELECT count(*) FROM records" + where));
+        Query use = m_session->Run("SELECT count(*) FROM " + m_table + where);
         bind(use);
-        const int rc = use.Step();
-        if (rc != SQLITE_ROW) {
-            return MapStep(rc);
+        bool row = false;
+        if (const int status = use.Next(row)) {
+            return status;
+        }
+        if (!row) {
+            return Status::IoError;
         }
         answer.count = use.Int(0);
         return Status::EndOfFile; // a count leaves the place as it was
@@ -173,14 +160,15 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
         const bool needData =
             !decided || (!options.countOnly && !request.fields.empty()) || options.wholeRecords;
         std::string sql = "SELECT pos, " + std::string(needData ? "data" : "NULL") + ", " + walked +
-                          " FROM records" + where;
+                          " FROM " + m_table + where;
         if (inOrder) {
             sql += " ORDER BY " + order;
         }
-        StatementUse use(Statement(sql));
+        Query use = m_session->Run(sql, true);
         bind(use);
-        int rc;
-        while ((rc = use.Step()) == SQLITE_ROW) {
+        bool row = false;
+        int status;
+        while ((status = use.Next(row)) == Status::Success && row) {
             const auto data = use.Blob(1);
             if (needData && data.size() < m_spec.recordLength) {
                 return Status::IoError; // damage: no record of ours is shorter than its fixed part
@@ -203,8 +191,8 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
             }
             deliver(use.Int(0), std::move(bytes));
         }
-        if (rc != SQLITE_DONE) {
-            return MapStep(rc);
+        if (status != Status::Success) {
+            return status;
         }
     }
     if (!inOrder) {
@@ -231,22 +219,22 @@ int SqliteRecordFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
 }
 
 // The number of records on the key path strictly between two places (none: the path's end),
-// at most `cap` (0: all). SQLite seeks an index only on the first column of a row value, so the
-// range is counted in up to three parts that each seek straight to their start: the rest of the
-// lower place's key, the keys between, the start of the upper place's key.
-int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Place* upper,
+// at most `cap` (0: all). Some SQL engines (SQLite) seek an index only on the first column of a
+// row value, so the range is counted in up to three parts that each seek straight to their
+// start: the rest of the lower place's key, the keys between, the start of the upper place's key.
+int KeyedSqlFile::CountBetween(int keyNumber, const Place* lower, const Place* upper,
                                    int64_t cap, int64_t& count) {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     const bool duplicates = m_spec.keys[keyNumber].AllowsDuplicates();
     count = 0;
     auto run = [&](const std::string& where, const std::vector<const std::string*>& keys,
                    const std::vector<int64_t>& positions) {
-        std::string sql = "SELECT count(*) FROM records" + where;
+        std::string sql = "SELECT count(*) FROM " + m_table + where;
         if (cap > 0) {
-            sql = "SELECT count(*) FROM (SELECT 1 FROM records" + where + " LIMIT " +
-                  std::to_string(cap - count) + ")";
+            sql = "SELECT count(*) FROM (SELECT 1 FROM " + m_table + where + " LIMIT " +
+                  std::to_string(cap - count) + ") AS capped";
         }
-        StatementUse use(Statement(sql));
+        Query use = m_session->Run(sql);
         int n = 1;
         for (const std::string* key : keys) {
             use.Bind(n++, *key);
@@ -254,9 +242,12 @@ int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Plac
         for (const int64_t position : positions) {
             use.Bind(n++, position);
         }
-        const int rc = use.Step();
-        if (rc != SQLITE_ROW) {
-            return MapStep(rc);
+        bool row = false;
+        if (const int status = use.Next(row)) {
+            return status;
+        }
+        if (!row) {
+            return static_cast<int>(Status::IoError);
         }
         count += use.Int(0);
         return static_cast<int>(Status::Success);
@@ -297,7 +288,7 @@ int SqliteRecordFile::CountBetween(int keyNumber, const Place* lower, const Plac
 
 // Counts the records of the key path around the matches, as far as the answer needs them, and
 // plays the call-by-call walk over them.
-int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request, int64_t matches,
+int KeyedSqlFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request, int64_t matches,
                                      const std::vector<Place>& places, const Place* start,
                                      bool contiguous, bool& fact) {
     fact = false;
@@ -326,13 +317,11 @@ int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& reque
         // The start itself is rejected too when it is still there and not the first match.
         bool startThere = false;
         if (start && places.front() != *start) {
-            StatementUse use(Statement("SELECT data FROM records WHERE pos = ?1"));
+            Query use = m_session->Run("SELECT pos FROM " + m_table + " WHERE pos = ?1");
             use.Bind(1, m_position);
-            const int rc = use.Step();
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                return MapStep(rc);
+            if (const int status = use.Next(startThere)) {
+                return status;
             }
-            startThere = rc == SQLITE_ROW;
         }
         gaps.front() = before + (startThere ? 1 : 0);
     }
@@ -342,19 +331,19 @@ int SqliteRecordFile::LastAnswerFact(int keyNumber, const ExtendedRequest& reque
 
 // The place a walk leaves behind: the last record of the key path, as after the call that met
 // the end. Returns the walk's status, 9.
-int SqliteRecordFile::FinishWalk(int keyNumber, bool fromStart) {
+int KeyedSqlFile::FinishWalk(int keyNumber, bool fromStart) {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     const std::string order =
         m_spec.keys[keyNumber].AllowsDuplicates() ? c + " DESC, pos DESC" : c + " DESC";
-    StatementUse use(
-        Statement("SELECT pos, " + c + " FROM records ORDER BY " + order + " LIMIT 1"));
-    const int rc = use.Step();
-    if (rc == SQLITE_ROW && (fromStart || use.BlobString(1) >= m_key)) {
+    Query use = m_session->Run("SELECT pos, " + c + " FROM " + m_table + " ORDER BY " + order +
+                               " LIMIT 1");
+    bool row = false;
+    if (const int status = use.Next(row)) {
+        return status;
+    }
+    // When nothing from the start on was examined, the place stays where it was.
+    if (row && (fromStart || use.BlobString(1) >= m_key)) {
         SetCurrent(keyNumber, use.Int(0), use.BlobString(1));
-    } else if (rc == SQLITE_ROW) {
-        // Nothing from the start on was examined: the place stays where it was.
-    } else if (rc != SQLITE_DONE) {
-        return MapStep(rc);
     }
     return Status::EndOfFile;
 }
