@@ -15,6 +15,7 @@ packages=(
     libqt6svg6
     xdg-utils desktop-file-utils shared-mime-info
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils fontconfig
+    postgresql libpq-dev
 )
 
 missing=()

@@ -41,6 +41,9 @@ inline constexpr int LockError = 81;
 inline constexpr int RecordInUse = 84;
 inline constexpr int FileInUse = 85;
 inline constexpr int PermissionError = 94;
+// The database server of a shared label file cannot be reached, or the connection to it was
+// lost: nothing after the last committed change is known to have happened.
+inline constexpr int ServerNotReachable = 95;
 } // namespace Status
 
 } // namespace recman
