@@ -1,6 +1,8 @@
 #include "Engine.h"
 
 #include "ByteOrder.h"
+#include "LinkFile.h"
+#include "PgRecordFile.h"
 #include "RecordLocks.h"
 #include "SqliteRecordFile.h"
 
@@ -14,15 +16,22 @@ namespace recman {
 
 namespace {
 
-class SqliteBackend final : public Backend {
+// Files on a disk are SQLite files, or link files that stand for label files on a server.
+class DiskBackend final : public Backend {
 public:
     int Open(const std::string& path, std::unique_ptr<RecordFile>& out) override {
-        return SqliteRecordFile::Open(path, out);
+        return IsLinkFile(path) ? PgRecordFile::Open(path, out) : SqliteRecordFile::Open(path, out);
     }
     int Create(const std::string& path, const FileSpec& spec, bool replace) override {
+        // A link file names where the new label file goes; without `replace` it exists.
+        if (IsLinkFile(path)) {
+            return replace ? PgRecordFile::Create(path, spec, true) : Status::FileAlreadyExists;
+        }
         return SqliteRecordFile::Create(path, spec, replace);
     }
-    bool Remove(const std::string& path) override { return SqliteRecordFile::Remove(path); }
+    bool Remove(const std::string& path) override {
+        return IsLinkFile(path) ? PgRecordFile::Remove(path) : SqliteRecordFile::Remove(path);
+    }
 };
 
 Backend* g_backend = nullptr;
@@ -156,7 +165,7 @@ int Unlock(RecordFile& file, const void* data, const uint16_t* dataLength, int8_
 } // namespace
 
 Backend& DefaultBackend() {
-    static SqliteBackend backend;
+    static DiskBackend backend;
     return backend;
 }
 

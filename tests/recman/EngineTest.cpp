@@ -109,12 +109,9 @@ TEST(EngineFiles, OpenReportsMissingAndForeignFilesAndLeavesThemAlone) {
     sqlite3_open(foreign.c_str(), &db);
     sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    // A file of ours, cut short.
+    // A file of ours on the disk, cut short.
     const std::string cut = dir.File("cut.dat");
-    {
-        EngineFile f;
-        ASSERT_EQ(f.Create(cut), Status::Success);
-    }
+    ASSERT_EQ(DefaultBackend().Create(cut, TestSpec(), false), Status::Success);
     std::string bytes = ReadWholeFile(cut);
     WriteWholeFile(cut, bytes.substr(0, 1500));
 
