@@ -141,6 +141,9 @@ public:
         return recman::WalkExtended(m_block, keyNumber, bytes, options, answer);
     }
 
+    // Closes the file and removes it, unless another open file has it open.
+    int CloseAndRemove() { return recman::CloseAndRemove(m_block); }
+
     const std::vector<uint8_t>& Data() const { return m_data; }
     int32_t CurrentId() const { return m_data.size() >= 4 ? Row::IdOf(m_data.data()) : -1; }
     const uint8_t* KeyBuffer() const { return m_key; }
