@@ -89,12 +89,14 @@ bool CMainFrame::OpenOrCreateChosen(const QString& path, bool mayCreate) {
     if (mayCreate && !QFileInfo::exists(path)) {
         result = m_labelFile.Create(file);
         if (result != StoreResult::Success) {
-            Prompts::Show(this, ProgramText(StoreMessages::CouldNotCreate));
+            Prompts::Show(this,
+                          ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotCreate)));
         }
     } else {
         result = m_labelFile.Open(file);
         if (result != StoreResult::Success) {
-            Prompts::Show(this, ProgramText(mayCreate ? StoreMessages::CouldNotOpen
+            Prompts::Show(this, ProgramText(mayCreate ? StoreMessages::Unless(
+                                                            result, StoreMessages::CouldNotOpen)
                                                       : StoreMessages::ForOpen(result)));
         }
     }

@@ -3,9 +3,15 @@
 #include "LibraryText.h"
 #include "SearchOptions.h"
 
+#include "recman/FileSpec.h"
+#include "recman/LinkFile.h"
+#include "recman/PgRecordFile.h"
+#include "recman/Status.h"
+#include "store/LabelFileSpec.h"
 #include "store/LabelListText.h"
 #include "store/StoreMessages.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,17 +28,70 @@ void WriteJson(CliContext& context, const QJsonDocument& document) {
 
 } // namespace
 
+namespace {
+
+// Makes the label file on the server `uri` names (its labelfile parameter, or else the name of
+// FILE without its extension) and the link file FILE that leads to it.
+int CreateOnServer(CliContext& context, const QString& uri, const QString& path) {
+    const std::string file = path.toStdString();
+    recman::LinkTarget target;
+    if (recman::ParseLinkUri(uri.toStdString(), target) != recman::Status::Success &&
+        recman::ParseLinkUri(recman::MakeLinkUri(uri.toStdString(),
+                                                 QFileInfo(path).completeBaseName().toStdString()),
+                             target) != recman::Status::Success) {
+        return context.Fail(
+            QStringLiteral("%1 is not the address of a label file server (a postgresql:// "
+                           "address without a password).")
+                .arg(uri));
+    }
+    if (QFileInfo::exists(path)) {
+        return context.Fail(FromAscii(StoreMessages::CouldNotCreate));
+    }
+    const auto bytes = LabelFileSpec();
+    recman::FileSpec spec;
+    recman::FileSpec::Parse(bytes, spec);
+    std::string message;
+    const int made = recman::PgRecordFile::CreateOnServer(target, spec, false, message);
+    if (made == recman::Status::ServerNotReachable) {
+        return context.Fail(FromAscii(StoreMessages::ServerNotReachable) + "\n" +
+                            QString::fromStdString(message).trimmed());
+    }
+    if (made == recman::Status::FileAlreadyExists) {
+        return context.Fail(QStringLiteral("The server already has a label file named %1.")
+                                .arg(QString::fromStdString(target.labelFile)));
+    }
+    if (made != recman::Status::Success) {
+        return context.Fail(FromAscii(StoreMessages::CouldNotCreate));
+    }
+    if (recman::WriteLinkFile(file, target, false) != recman::Status::Success) {
+        // No label file on the server without the link that leads to it.
+        recman::PgRecordFile::RemoveFromServer(target, message);
+        return context.Fail(FromAscii(StoreMessages::CouldNotCreate));
+    }
+    return ExitSuccess;
+}
+
+} // namespace
+
 int RunCreate(CliContext& context, const QStringList& arguments) {
     QCommandLineParser parser;
+    parser.addOption({"server",
+                      "Keep the label file on the PostgreSQL server at URI "
+                      "(postgresql://host/database?labelfile=NAME); FILE becomes the link to it.",
+                      "URI"});
     int exit = ExitSuccess;
     if (ParseCommand(context, parser, arguments, "Makes a new, empty label file.",
                      {"FILE The label file to make; an existing file is never replaced."}, 1,
                      exit) == Parsed::Stop) {
         return exit;
     }
+    if (parser.isSet("server")) {
+        return CreateOnServer(context, parser.value("server"), parser.positionalArguments().at(0));
+    }
     CLabelFile file;
-    if (file.Create(parser.positionalArguments().at(0).toStdString()) != StoreResult::Success) {
-        return context.Fail(FromAscii(StoreMessages::CouldNotCreate));
+    if (const StoreResult made = file.Create(parser.positionalArguments().at(0).toStdString());
+        made != StoreResult::Success) {
+        return context.Fail(FromAscii(StoreMessages::Unless(made, StoreMessages::CouldNotCreate)));
     }
     return ExitSuccess;
 }

@@ -98,8 +98,9 @@ bool CLabelDoc::SaveLabel(CLabelFile& file) {
         // opened with for a stored one.
         SetModifiedFlag(false);
     } else {
-        Message(result == StoreResult::ReadOnly ? StoreMessages::ReadOnlyFile
-                                                : StoreMessages::SaveFailed);
+        Message(result == StoreResult::ReadOnly
+                    ? StoreMessages::ReadOnlyFile
+                    : StoreMessages::Unless(result, StoreMessages::SaveFailed));
     }
     UpdateStatusPanes();
     return true;
@@ -202,7 +203,7 @@ void CLabelDoc::DeleteLabel() {
         if (static_cast<StoreResult>(result) == StoreResult::ReadOnly) {
             Message(StoreMessages::ReadOnlyFile);
         } else {
-            Message(StoreMessages::NotDeleted, title);
+            Message(StoreMessages::Unless(result, StoreMessages::NotDeleted), title);
         }
         return;
     }
@@ -244,7 +245,7 @@ CLabelFile* CLabelDoc::OpenTarget(const QString& path, CLabelFile& other) {
         return &other;
     }
     if (opened != StoreResult::FileNotFound) {
-        Message(StoreMessages::CouldNotOpen);
+        Message(StoreMessages::Unless(opened, StoreMessages::CouldNotOpen));
         return nullptr;
     }
     if (other.Create(path.toStdString()) != StoreResult::Success) {

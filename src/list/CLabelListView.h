@@ -51,6 +51,7 @@ protected:
 private:
     enum class Step { Next, Removed, Stop };
     using RowStep = std::function<Step(int32_t key, const QString& spine)>;
+    static Step StepAfter(StoreResult result);
 
     // Calls `step` for each selected row from the first; after a removal the walk starts
     // again from the first row.

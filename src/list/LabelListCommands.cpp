@@ -11,6 +11,12 @@
 #include "store/LabelListText.h"
 #include "store/StoreMessages.h"
 
+// After a label's failure the walk goes on to the next label, unless the server is gone: then
+// every other label would fail the same way.
+CLabelListView::Step CLabelListView::StepAfter(StoreResult result) {
+    return result == StoreResult::ServerNotReachable ? Step::Stop : Step::Next;
+}
+
 bool CLabelListView::RefusedAsReadOnly() {
     if (!m_host.GetLabelFile().IsReadOnly()) {
         return false;
@@ -30,12 +36,12 @@ void CLabelListView::UpdateSelected(const std::function<void(LabelRecord&)>& cha
         const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
         if (result != StoreResult::Success) {
             TellReadFailure(result, spine, StoreMessages::NotUpdated);
-            return Step::Next;
+            return StepAfter(result);
         }
         change(handle->Record());
-        if (handle->Update() != 0) {
-            Tell(StoreMessages::NotUpdated, spine);
-            return Step::Next;
+        if (const int updated = handle->Update()) {
+            Tell(StoreMessages::Unless(updated, StoreMessages::NotUpdated), spine);
+            return StepAfter(static_cast<StoreResult>(updated));
         }
         SetCell(key, column, cell, rightJustified);
         return Step::Next;
@@ -70,7 +76,7 @@ void CLabelListView::PrintNow() {
             const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
             if (result != StoreResult::Success) {
                 TellReadFailure(result, spine, StoreMessages::NotUpdated);
-                return Step::Next;
+                return StepAfter(result);
             }
             const int16_t printed = BuildLabelTexts(handle->Record(), format).PrintOn(control);
             if (printed == CTagPressFont::Printed) {
@@ -78,8 +84,9 @@ void CLabelListView::PrintNow() {
                 if (readOnly) {
                     return Step::Next;
                 }
-                if (handle->Update() != 0) {
-                    Tell(StoreMessages::NotUpdated, spine);
+                if (const int updated = handle->Update()) {
+                    Tell(StoreMessages::Unless(updated, StoreMessages::NotUpdated), spine);
+                    return StepAfter(static_cast<StoreResult>(updated));
                 } else {
                     SetCell(key, Print, LabelListText::PrintCell(Printed), false);
                 }
@@ -129,11 +136,11 @@ void CLabelListView::DeleteLabels() {
             const StoreResult result = m_host.GetLabelFile().ReadLabel(key, handle, true);
             if (result != StoreResult::Success) {
                 TellReadFailure(result, spine, StoreMessages::NotDeleted);
-                return Step::Next;
+                return StepAfter(result);
             }
-            if (handle->Delete() != 0) {
-                Tell(StoreMessages::NotDeleted, spine);
-                return Step::Next;
+            if (const int deleted = handle->Delete()) {
+                Tell(StoreMessages::Unless(deleted, StoreMessages::NotDeleted), spine);
+                return StepAfter(static_cast<StoreResult>(deleted));
             }
             m_document.RemoveLabelRow(key);
             return Step::Removed;

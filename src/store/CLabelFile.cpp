@@ -42,6 +42,13 @@ std::vector<uint8_t> PathBuffer(const std::string& path) {
     return buffer;
 }
 
+// What a refusal of the engine means to the store: a server that cannot be reached, or a
+// refusal.
+StoreResult Failure(int status) {
+    return status == recman::Status::ServerNotReachable ? StoreResult::ServerNotReachable
+                                                        : StoreResult::Refused;
+}
+
 } // namespace
 
 CLabelFile::~CLabelFile() {
@@ -66,9 +73,9 @@ StoreResult CLabelFile::Create(const std::string& path) {
     auto spec = LabelFileSpec();
     uint16_t length = static_cast<uint16_t>(spec.size());
     auto key = PathBuffer(full);
-    if (Engine(recman::Op::Create, spec.data(), &length, key.data(),
-               static_cast<uint16_t>(key.size()), -1) != 0) {
-        return StoreResult::Refused;
+    if (const int status = Engine(recman::Op::Create, spec.data(), &length, key.data(),
+                                  static_cast<uint16_t>(key.size()), -1)) {
+        return Failure(status);
     }
     return Open(full);
 }
@@ -92,7 +99,7 @@ StoreResult CLabelFile::Open(const std::string& path) {
         return StoreResult::NotALabelFile;
     }
     if (status != 0) {
-        return StoreResult::Refused;
+        return Failure(status);
     }
     m_path = full;
     // Only the total is kept, so only the total is counted.
@@ -146,7 +153,7 @@ StoreResult CLabelFile::ReadLabel(int32_t key, std::unique_ptr<CLabelHandle>& ha
         return StoreResult::LockedByAnother;
     }
     if (status != 0) {
-        return StoreResult::Refused;
+        return Failure(status);
     }
     const LabelRecord record = StoredLabel::Parse({data.data(), length});
     handle.reset(new CLabelHandle(record, this, key, lock));
@@ -174,7 +181,7 @@ StoreResult CLabelFile::InsertLabel(const LabelRecord& record,
         return StoreResult::ReadOnly;
     }
     if (status != 0) {
-        return StoreResult::Refused;
+        return Failure(status);
     }
     handle.reset(new CLabelHandle(record, this, key, true));
     ++m_labelCount;
@@ -189,7 +196,7 @@ StoreResult CLabelFile::LockNewLabel(std::unique_ptr<CLabelHandle>& handle) {
     }
     handle->Unlock();
     return status == recman::Status::RecordInUse ? StoreResult::LockedByAnother
-                                                 : StoreResult::Refused;
+                                                 : Failure(status);
 }
 
 bool CLabelFile::IsLocked(int32_t key) const {

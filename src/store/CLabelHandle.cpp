@@ -36,8 +36,10 @@ int CLabelHandle::Update() {
     if (data.size() > StoredLabel::MaxRecordLength) {
         return 1;
     }
-    if (m_file->GetEqual(m_key, false) != 0) {
-        return 1;
+    if (const int status = m_file->GetEqual(m_key, false)) {
+        return status == recman::Status::ServerNotReachable
+                   ? static_cast<int>(StoreResult::ServerNotReachable)
+                   : 1;
     }
     std::array<uint8_t, 255> key{};
     uint16_t length = static_cast<uint16_t>(data.size());
@@ -50,6 +52,8 @@ int CLabelHandle::Update() {
         return static_cast<int>(StoreResult::DiskFull);
     case recman::Status::AccessDenied:
         return static_cast<int>(StoreResult::ReadOnly);
+    case recman::Status::ServerNotReachable:
+        return static_cast<int>(StoreResult::ServerNotReachable);
     default:
         return 1;
     }
@@ -62,6 +66,9 @@ int CLabelHandle::Delete() {
     }
     uint16_t length = 0;
     if (const int status = m_file->Engine(recman::Op::Delete, nullptr, &length, nullptr, 0, 0)) {
+        if (status == recman::Status::ServerNotReachable) {
+            return static_cast<int>(StoreResult::ServerNotReachable);
+        }
         return status == recman::Status::AccessDenied ? static_cast<int>(StoreResult::ReadOnly) : 1;
     }
     --m_file->m_labelCount;

@@ -19,6 +19,8 @@ std::string ForRead(StoreResult result, std::string_view spine, std::string_view
         return Format(LockedByYou, spine);
     case StoreResult::DeletedByAnother:
         return Format(DeletedByAnother, spine);
+    case StoreResult::ServerNotReachable:
+        return std::string(ServerNotReachable);
     default:
         return Format(otherwise, spine);
     }
@@ -31,8 +33,12 @@ std::string_view ForOpen(StoreResult result) {
     case StoreResult::NotALabelFile:
         return NotALabelFile;
     default:
-        return CouldNotOpen;
+        return Unless(result, CouldNotOpen);
     }
+}
+
+std::string_view Unless(StoreResult result, std::string_view otherwise) {
+    return result == StoreResult::ServerNotReachable ? ServerNotReachable : otherwise;
 }
 
 } // namespace StoreMessages

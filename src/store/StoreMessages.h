@@ -28,6 +28,7 @@ inline constexpr std::string_view CouldNotClose = "Error - couldn't close label 
 inline constexpr std::string_view CouldNotDelete = "Error - couldn't delete label file";
 inline constexpr std::string_view ReadOnlyFile =
     "The label file is read-only.\nIts labels can be listed, shown and printed, not changed.";
+inline constexpr std::string_view ServerNotReachable = "Label file server not reachable.";
 
 // `text` with its first %s replaced by `argument`.
 std::string Format(std::string_view text, std::string_view argument);
@@ -36,7 +37,14 @@ std::string Format(std::string_view text, std::string_view argument);
 // formatted with the spine) for any other failure.
 std::string ForRead(StoreResult result, std::string_view spine, std::string_view otherwise);
 
-// The message for a failed Open of a label file: 5, 11, or the general one.
+// The message for a failed Open of a label file: 5, 11, 13, or the general one.
 std::string_view ForOpen(StoreResult result);
+
+// The message for a failure of `result`: the server's when it could not be reached, else
+// `otherwise`.
+std::string_view Unless(StoreResult result, std::string_view otherwise);
+inline std::string_view Unless(int result, std::string_view otherwise) {
+    return Unless(static_cast<StoreResult>(result), otherwise);
+}
 
 } // namespace StoreMessages

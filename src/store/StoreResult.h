@@ -16,4 +16,5 @@ enum class StoreResult : int {
     RecordTooLong = 10,   // more than 1500 bytes
     NotALabelFile = 11,   // Open: not a file of the record engine
     ReadOnly = 12,        // a change to a file this user may only read; nothing was changed
+    ServerNotReachable = 13, // the server that keeps the label file cannot be reached
 };
