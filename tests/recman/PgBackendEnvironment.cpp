@@ -19,6 +19,8 @@ public:
             pgtest::SocketUri(), "t" + std::to_string(::getpid()) + "_");
         m_backend->NumberNames(true);
         recman::SetBackend(m_backend.get());
+        // For the few cases that concern a local disk only.
+        ::setenv("TAGDESK_TEST_SERVER_FILES", "1", 1);
     }
     void TearDown() override {
         recman::CloseAll();

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
 #include "recman/Engine.h"
+
+#include <cstdlib>
 #include "store/StoredLabel.h"
 
 using R = StoreResult;
@@ -170,6 +172,9 @@ TEST_F(StoreTest, HandleOutlivingItsFileIsForgottenWhenDestroyed) {
 }
 
 TEST_F(StoreTest, FullDiskKeepsWhatWasWritten) {
+    if (std::getenv("TAGDESK_TEST_SERVER_FILES")) {
+        GTEST_SKIP() << "A server label file fills the server's disk, not this one.";
+    }
     ASSERT_EQ(file.Close(), R::Success);
     const auto pages = std::filesystem::file_size(path) / 4096;
     recman::SetPageLimit(static_cast<unsigned>(pages + 2));

@@ -37,7 +37,16 @@ TEST_F(StoreTest, LocksBetweenPrograms) {
     ASSERT_EQ(peer.Ask("open " + path), "0");
     ASSERT_EQ(peer.Ask("lock " + std::to_string(key)), "0");
     peer.Kill();
-    EXPECT_EQ(file.ReadLabel(key, handle, true), R::Success);
+    // A file on a disk loses its locks with the program at once; a server ends the program's
+    // session as soon as it sees the connection close.
+    R afterKill = R::LockedByAnother;
+    for (int tries = 0; tries < 100 && afterKill == R::LockedByAnother; ++tries) {
+        afterKill = file.ReadLabel(key, handle, true);
+        if (afterKill == R::LockedByAnother) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(afterKill, R::Success);
 }
 
 TEST_F(StoreTest, TwoProgramsInsertingAtOnceLoseNothing) {
