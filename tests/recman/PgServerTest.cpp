@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,30 @@ TEST(PgServer, ALabelFileOpenElsewhereIsNotRemoved) {
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_EQ(WriteLinkFile(dir.File("again.lbl"), target, false), Status::Success);
     EXPECT_EQ(first.Open(dir.File("again.lbl")), Status::FileNotFound);
+}
+
+TEST(PgServer, AServerRestartedUnderAClientLosesNothingAndTheFileOpensAgain) {
+    TempDir dir;
+    const std::string path = dir.File("restarted.lbl");
+    EngineFile client;
+    ASSERT_EQ(client.Create(path), Status::Success);
+    ASSERT_EQ(client.Open(path), Status::Success);
+    ASSERT_EQ(client.Insert({1, "before", 0, "", ""}), Status::Success);
+    ASSERT_EQ(client.GetById(1, true), Status::Success);
+
+    const std::string restart =
+        std::string("bash '") + TAGDESK_PG_SCRIPT + "' restart '" + pgtest::Folder() + "'";
+    ASSERT_EQ(std::system(restart.c_str()), 0);
+
+    // The session is gone: every call says so, none crashes or writes half a record.
+    EXPECT_EQ(client.GetById(1), Status::ServerNotReachable);
+    EXPECT_EQ(client.Insert({2, "during", 0, "", ""}), Status::ServerNotReachable);
+    EXPECT_EQ(client.Close(), Status::Success);
+
+    ASSERT_EQ(client.Open(path), Status::Success);
+    EXPECT_EQ(client.GetById(1, true), Status::Success); // the old session's lock went with it
+    EXPECT_EQ(client.GetById(2), Status::KeyNotFound);
+    EXPECT_EQ(client.Insert({2, "after", 0, "", ""}), Status::Success);
 }
 
 TEST(PgServer, LinksThatLeadNowhereSayWhyAndMakeNothing) {

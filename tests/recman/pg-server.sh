@@ -4,6 +4,8 @@
 #
 #   pg-server.sh start FOLDER   makes a new cluster in FOLDER/data and starts it
 #   pg-server.sh stop FOLDER    stops it (nothing to do when it is not running)
+#   pg-server.sh restart FOLDER stops it and starts it again on the same cluster and port, as
+#                               an administrator's restart does under running clients
 #
 # Clients reach it with PGHOST=FOLDER/sock PGPORT=$(cat FOLDER/port) PGDATABASE=tagdesk_test
 # (start prints these, and writes them to FOLDER/env for `.`), or over TCP at
@@ -218,8 +220,18 @@ ENV
     echo "PGHOST=$folder/sock PGPORT=$port PGDATABASE=$database"
 }
 
+restart() {
+    folder=$(cd "$folder" && pwd)
+    [ -n "$(running_pid)" ] || fail "no server runs on $folder"
+    local bin
+    bin=$(bindir)
+    (cd "$folder" && as_server "$bin/pg_ctl" restart -D "$folder/data" -m fast -w -t 60 \
+        -l "$folder/log/postgres.log" >/dev/null 2>&1) || fail "the server did not restart"
+}
+
 case $action in
 start) start ;;
 stop) stop ;;
+restart) restart ;;
 *) usage ;;
 esac

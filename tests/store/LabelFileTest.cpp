@@ -1,9 +1,9 @@
 #include "StoreFixture.h"
 
 #include "recman/Engine.h"
+#include "store/StoredLabel.h"
 
 #include <cstdlib>
-#include "store/StoredLabel.h"
 
 using R = StoreResult;
 
