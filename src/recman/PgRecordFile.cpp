@@ -421,7 +421,12 @@ const std::string& PgRecordFile::LastServerMessage() {
 
 PgRecordFile::~PgRecordFile() {
     Detach();
-    m_connection.reset(); // ends the session, and with it every lock it holds
+    // The server ends a closed session's locks only when it gets round to it; given back here,
+    // they are free for the next one to ask, as a closed file's are on a disk.
+    if (m_connection && m_connection->Healthy()) {
+        m_connection->Exec("SELECT pg_advisory_unlock_all()");
+    }
+    m_connection.reset();
 }
 
 int PgRecordFile::Open(const std::string& linkPath, std::unique_ptr<RecordFile>& out) {
