@@ -4,8 +4,11 @@
 #include "StoreFixture.h"
 #include "StorePeerProcess.h"
 
+#include "recman/LinkFile.h"
+#include "recman/PgConnection.h"
 #include "recman/RecordLocks.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -19,11 +22,44 @@ std::string Key(int32_t key) {
     return std::to_string(key);
 }
 
+// Whether the label files of this run are kept on the test server, behind link files.
+bool OnServer() {
+    return std::getenv("TAGDESK_TEST_SERVER_FILES") != nullptr;
+}
+
+// For a label file on the server: what its administrator grants the other user's role, all
+// work on the file or (with `readOnly`) reading it.
+void GrantOnServer(const std::string& link, bool readOnly) {
+    recman::LinkTarget target;
+    ASSERT_EQ(recman::ReadLinkFile(link, target), 0);
+    std::unique_ptr<recman::PgConnection> admin;
+    std::string message;
+    ASSERT_EQ(recman::PgConnection::Connect(target.connectionUri, admin, message), 0) << message;
+    recman::PgResult row;
+    ASSERT_EQ(admin->Exec("SELECT id FROM tagdesk.label_files WHERE name = $1",
+                          {recman::PgParam::Text(target.labelFile)}, row),
+              0);
+    ASSERT_EQ(row.Rows(), 1);
+    const std::string table = "tagdesk.records_" + std::to_string(row.Int(0, 0));
+    const std::string rights = readOnly ? "SELECT" : "SELECT, INSERT, UPDATE, DELETE";
+    ASSERT_EQ(admin->ExecScript("GRANT USAGE ON SCHEMA tagdesk TO nobody;"
+                                "GRANT SELECT ON tagdesk.label_files, tagdesk.schema_version "
+                                "TO nobody;"
+                                "REVOKE ALL ON " + table + " FROM nobody;"
+                                "GRANT " + rights + " ON " + table + " TO nobody;"
+                                "GRANT USAGE ON ALL SEQUENCES IN SCHEMA tagdesk TO nobody"),
+              0)
+        << admin->LastError();
+}
+
 // The test's folder and file opened up so that the other user may work in and on them (or, with
-// `fileMode` 0644, only read the file).
+// `fileMode` 0644, only read the file); on a server, the rights to match.
 void ShareWithOtherUser(const std::string& folder, const std::string& file, mode_t fileMode) {
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(file.c_str(), fileMode), 0);
+    if (OnServer()) {
+        GrantOnServer(file, (fileMode & 0022) == 0);
+    }
 }
 
 } // namespace
@@ -55,13 +91,20 @@ TEST_F(StoreTest, AUserWhoMayOnlyReadCanReadButChangesNothing) {
     const int32_t key = Add("READ ONLY");
     const std::string program = PeerProgramFor(dir.Path());
     // Two ways of being unable to write: the file itself, or a folder that takes no journal.
+    // On a server only the first counts: the link is read, never written.
     struct Case {
         const char* what;
         mode_t folderMode, fileMode;
     } const cases[] = {{"read-only file", 0777, 0644}, {"read-only folder", 0755, 0666}};
     for (const Case& c : cases) {
+        if (OnServer() && c.fileMode != 0644) {
+            continue;
+        }
         ASSERT_EQ(::chmod(dir.Path().c_str(), c.folderMode), 0);
         ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        if (OnServer()) {
+            GrantOnServer(path, true);
+        }
         Peer reader(true, program);
         ASSERT_EQ(reader.Ask("open " + path), "0") << c.what;
         EXPECT_EQ(reader.Ask("count"), "1") << c.what;
@@ -128,6 +171,9 @@ TEST_F(StoreTest, DeleteFileRefusesWhileAnotherProgramHasTheFileOpen) {
 }
 
 TEST(StoreFiles, CreateClearsWhatKilledCreatesLeftBehind) {
+    if (OnServer()) {
+        GTEST_SKIP() << "A server label file is made in one transaction, never beside its name.";
+    }
     TempDir dir;
     const std::string path = dir.File("Labels.lbl");
     const std::string abandoned = path + ".new-123";
