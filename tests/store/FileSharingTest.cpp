@@ -46,8 +46,7 @@ void GrantOnServer(const std::string& link, bool readOnly) {
                                 "GRANT SELECT ON tagdesk.label_files, tagdesk.schema_version "
                                 "TO nobody;"
                                 "REVOKE ALL ON " + table + " FROM nobody;"
-                                "GRANT " + rights + " ON " + table + " TO nobody;"
-                                "GRANT USAGE ON ALL SEQUENCES IN SCHEMA tagdesk TO nobody"),
+                                "GRANT " + rights + " ON " + table + " TO nobody"),
               0)
         << admin->LastError();
 }
