@@ -178,7 +178,7 @@ void CLabelListView::TellReadFailure(StoreResult result, const QString& spine,
         Tell(StoreMessages::DeletedByAnother, spine);
         break;
     default:
-        Tell(otherwise, spine);
+        Tell(StoreMessages::Unless(result, otherwise), spine);
         break;
     }
 }
