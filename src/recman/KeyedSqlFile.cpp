@@ -286,7 +286,13 @@ int KeyedSqlFile::Delete() {
 int KeyedSqlFile::ReadOne(int keyNumber, bool first, const std::string& keyValue, bool lock,
                           std::vector<uint8_t>& record) {
     const KeyStatements& sql = Sql(keyNumber);
-    Query use = m_session->Run(first ? sql.first : sql.equal);
+    const std::string& read = first ? sql.first : sql.equal;
+    // Where the locks live with the records, the read takes the lock too: one call, not two.
+    const std::string lockInRead = lock ? Locks().LockInRead() : std::string();
+    const int lockColumn = first ? 3 : 2;
+    Query use = m_session->Run(lockInRead.empty() ? read
+                                                  : "SELECT one.*, " + lockInRead + " FROM (" +
+                                                        read + ") AS one");
     if (!first) {
         use.Bind(1, keyValue);
     }
@@ -298,11 +304,19 @@ int KeyedSqlFile::ReadOne(int keyNumber, bool first, const std::string& keyValue
         return first ? Status::EndOfFile : Status::KeyNotFound;
     }
     if (use.Blob(1).size() < m_spec.recordLength) {
-        return Status::IoError; // damage: no record of ours is shorter than its fixed part
+        // Damage: no record of ours is shorter than its fixed part. A lock the read took goes.
+        if (!lockInRead.empty() && use.Int(lockColumn) != 0 &&
+            Locks().LockTakenInRead(use.Int(0), true) == Status::Success) {
+            Locks().Release(use.Int(0));
+        }
+        return Status::IoError;
     }
     const int64_t position = use.Int(0);
     if (lock) {
-        if (const int status = Locks().Lock(position)) {
+        const int status = lockInRead.empty()
+                               ? Locks().Lock(position)
+                               : Locks().LockTakenInRead(position, use.Int(lockColumn) != 0);
+        if (status != Status::Success) {
             return status;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace recman {
 
@@ -21,6 +22,15 @@ public:
     // Gives up the lock of `position`; false when it was not held.
     virtual bool Release(int64_t position) = 0;
     virtual void ReleaseAll() = 0;
+
+    // For locks kept where the records are: an SQL expression that takes the lock of the row's
+    // record (its column pos) in the statement that reads it, giving 1 when granted and 0 when
+    // another holds it. Empty: locks are taken apart from reads, through Lock.
+    virtual std::string LockInRead() const { return {}; }
+    // Takes note of a lock that LockInRead asked for `position`: 0, or 84 when it was refused.
+    virtual int LockTakenInRead(int64_t /*position*/, bool granted) {
+        return granted ? 0 : 84;
+    }
 };
 
 } // namespace recman

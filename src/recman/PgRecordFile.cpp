@@ -74,11 +74,13 @@ int ConnectTo(const LinkTarget& target, std::unique_ptr<PgConnection>& out, std:
     return status;
 }
 
-// Runs `sql` and reads one integer: 0 and the value, or a status.
+// Runs `sql` (prepared on the server, for one that runs often) and reads one integer: 0 and
+// the value, or a status.
 int QueryInt(PgConnection& connection, const std::string& sql, const std::vector<PgParam>& params,
-             int64_t& value, bool& found) {
+             int64_t& value, bool& found, bool prepared = false) {
     PgResult result;
-    const int status = connection.Exec(sql, params, result);
+    const int status = prepared ? connection.ExecPrepared(sql, params, result)
+                                : connection.Exec(sql, params, result);
     found = status == Status::Success && result.Rows() > 0 && !result.IsNull(0, 0);
     value = found ? result.Int(0, 0) : 0;
     return status;
@@ -376,7 +378,7 @@ int PgRecordLocks::Lock(int64_t position) {
     bool found = false;
     const int status =
         QueryInt(*m_connection, sql, {PgParam::Int(m_fileId), PgParam::Int(LockKey(position))},
-                 granted, found);
+                 granted, found, true);
     if (status != Status::Success) {
         return status;
     }
@@ -401,12 +403,35 @@ bool PgRecordLocks::Release(int64_t position) {
     if (!m_held.erase(position)) {
         return false;
     }
+    Unlock(position);
+    return true;
+}
+
+void PgRecordLocks::Unlock(int64_t position) {
     const std::string sql =
         m_readOnly ? "SELECT pg_advisory_unlock_shared(CAST($1 AS integer), CAST($2 AS integer))"
                    : "SELECT pg_advisory_unlock(CAST($1 AS integer), CAST($2 AS integer))";
     // When the connection is gone, so is the lock.
-    m_connection->Exec(sql, {PgParam::Int(m_fileId), PgParam::Int(LockKey(position))});
-    return true;
+    PgResult ignored;
+    m_connection->ExecPrepared(sql, {PgParam::Int(m_fileId), PgParam::Int(LockKey(position))},
+                               ignored);
+}
+
+std::string PgRecordLocks::LockInRead() const {
+    // The lock's second number is the position's low 32 bits, as LockKey makes it.
+    return std::string(m_readOnly ? "pg_try_advisory_lock_shared(" : "pg_try_advisory_lock(") +
+           std::to_string(m_fileId) + ", CAST(CAST(pos AS bit(32)) AS integer))::int";
+}
+
+int PgRecordLocks::LockTakenInRead(int64_t position, bool granted) {
+    if (!granted) {
+        return Status::RecordInUse;
+    }
+    // A lock held already was taken a second time: the server counts holds, we do not.
+    if (!m_held.insert(position).second) {
+        Unlock(position);
+    }
+    return Status::Success;
 }
 
 void PgRecordLocks::ReleaseAll() {

@@ -25,8 +25,13 @@ public:
     int LockForWrite(int64_t position, bool& taken) override;
     bool Release(int64_t position) override;
     void ReleaseAll() override;
+    std::string LockInRead() const override;
+    int LockTakenInRead(int64_t position, bool granted) override;
 
 private:
+    // Gives up one hold of the lock of `position` on the server.
+    void Unlock(int64_t position);
+
     PgConnection* m_connection = nullptr;
     int m_fileId = 0;
     bool m_readOnly = false;

@@ -157,10 +157,26 @@ StoreResult CLabelFile::ReadLabel(int32_t key, std::unique_ptr<CLabelHandle>& ha
     }
     const LabelRecord record = StoredLabel::Parse({data.data(), length});
     handle.reset(new CLabelHandle(record, this, key, lock));
+    NotePosition(*handle);
     if (lock) {
         AddLocked(handle.get());
     }
     return StoreResult::Success;
+}
+
+bool CLabelFile::CurrentPosition(uint32_t& position) {
+    std::array<uint8_t, 4> data{};
+    uint16_t length = data.size();
+    if (Engine(recman::Op::GetPosition, data.data(), &length, nullptr, 0, 0) != 0) {
+        return false;
+    }
+    position = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+               uint32_t{data[3]} << 24;
+    return true;
+}
+
+void CLabelFile::NotePosition(CLabelHandle& handle) {
+    handle.m_positionKnown = CurrentPosition(handle.m_position);
 }
 
 StoreResult CLabelFile::InsertLabel(const LabelRecord& record,
@@ -191,6 +207,7 @@ StoreResult CLabelFile::InsertLabel(const LabelRecord& record,
 StoreResult CLabelFile::LockNewLabel(std::unique_ptr<CLabelHandle>& handle) {
     const int status = GetEqual(handle->Key(), true);
     if (status == 0) {
+        NotePosition(*handle);
         AddLocked(handle.get());
         return StoreResult::Success;
     }

@@ -105,6 +105,10 @@ private:
     int Engine(uint16_t operation, void* data, uint16_t* dataLength, void* keyBuffer,
                uint16_t keyLength, int8_t keyNumber);
     int GetEqual(int32_t key, bool lock);
+    // The position of the engine's current record; false when there is none.
+    bool CurrentPosition(uint32_t& position);
+    // Tells `handle` where its label, the engine's current record, is stored.
+    void NotePosition(CLabelHandle& handle);
     StoreResult LockNewLabel(std::unique_ptr<CLabelHandle>& handle);
     // A count's filter: the 4-byte number at `offset`, which key `keyNumber` holds, equals
     // `value`.

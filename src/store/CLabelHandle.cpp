@@ -18,17 +18,7 @@ CLabelHandle::~CLabelHandle() {
 }
 
 bool CLabelHandle::Position(uint32_t& position) {
-    if (m_file->GetEqual(m_key, false) != 0) {
-        return false;
-    }
-    std::array<uint8_t, 4> data{};
-    uint16_t length = data.size();
-    if (m_file->Engine(recman::Op::GetPosition, data.data(), &length, nullptr, 0, 0) != 0) {
-        return false;
-    }
-    position = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
-               uint32_t{data[3]} << 24;
-    return true;
+    return m_file->GetEqual(m_key, false) == 0 && m_file->CurrentPosition(position);
 }
 
 int CLabelHandle::Update() {
@@ -78,8 +68,8 @@ int CLabelHandle::Delete() {
 }
 
 int CLabelHandle::Unlock() {
-    uint32_t position = 0;
-    if (!Position(position)) {
+    uint32_t position = m_position;
+    if (!m_positionKnown && !Position(position)) {
         return 1;
     }
     std::array<uint8_t, 4> data{static_cast<uint8_t>(position), static_cast<uint8_t>(position >> 8),

@@ -43,4 +43,8 @@ private:
     CLabelFile* m_file;
     int32_t m_key;
     bool m_locked;
+    // Where the label is stored, once known: a label keeps its position for as long as it is
+    // stored, so releasing its lock needs no read.
+    uint32_t m_position = 0;
+    bool m_positionKnown = false;
 };

@@ -4,6 +4,7 @@
 #include "PgTestServer.h"
 
 #include "recman/LinkFile.h"
+#include "recman/PgConnection.h"
 #include "recman/Status.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,43 @@ TEST(PgServer, AServerRestartedUnderAClientLosesNothingAndTheFileOpensAgain) {
     EXPECT_EQ(client.GetById(1, true), Status::Success); // the old session's lock went with it
     EXPECT_EQ(client.GetById(2), Status::KeyNotFound);
     EXPECT_EQ(client.Insert({2, "after", 0, "", ""}), Status::Success);
+}
+
+TEST(PgServer, PositionsBeyondTwoToTheThirtyFirstLockTheSameWayEveryWay) {
+    TempDir dir;
+    const std::string path = dir.File("far.lbl");
+    EngineFile holder;
+    ASSERT_EQ(holder.Create(path), Status::Success);
+    // Positions far along, as in a label file that has seen billions of labels come and go.
+    LinkTarget target;
+    ASSERT_EQ(ReadLinkFile(path, target), Status::Success);
+    std::unique_ptr<PgConnection> admin;
+    std::string message;
+    ASSERT_EQ(PgConnection::Connect(target.connectionUri, admin, message), Status::Success);
+    PgResult row;
+    ASSERT_EQ(admin->Exec("SELECT id FROM tagdesk.label_files WHERE name = $1",
+                          {PgParam::Text(target.labelFile)}, row),
+              Status::Success);
+    ASSERT_EQ(row.Rows(), 1);
+    ASSERT_EQ(admin->Exec("ALTER TABLE tagdesk.records_" + std::to_string(row.Int(0, 0)) +
+                          " ALTER COLUMN pos RESTART WITH 3000000000"),
+              Status::Success);
+
+    ASSERT_EQ(holder.Open(path), Status::Success);
+    ASSERT_EQ(holder.Insert({1, "far", 0, "", ""}), Status::Success);
+    uint32_t position = 0;
+    ASSERT_EQ(holder.GetById(1, true), Status::Success); // locked by the read itself
+    ASSERT_EQ(holder.Position(position), Status::Success);
+    EXPECT_EQ(position, 3000000000u);
+
+    EngineFile other;
+    ASSERT_EQ(other.Open(path), Status::Success);
+    ASSERT_EQ(other.GetById(1), Status::Success);
+    // An update takes the lock on its own, apart from any read: the same lock.
+    EXPECT_EQ(other.Update({1, "changed", 0, "", ""}), Status::RecordInUse);
+    EXPECT_EQ(other.GetById(1, true), Status::RecordInUse);
+    ASSERT_EQ(holder.Unlock(position), Status::Success);
+    EXPECT_EQ(other.Update({1, "changed", 0, "", ""}), Status::Success);
 }
 
 TEST(PgServer, LinksThatLeadNowhereSayWhyAndMakeNothing) {
