@@ -1,6 +1,7 @@
 #include "PgRecordFile.h"
 
 #include "PgConnection.h"
+#include "RecordLocks.h"
 #include "Status.h"
 
 #include <unistd.h>
@@ -512,7 +513,8 @@ int PgRecordFile::Open(const std::string& linkPath, std::unique_ptr<RecordFile>&
     if (status != Status::Success) {
         return status;
     }
-    file->m_locks.Attach(file->m_connection.get(), file->m_fileId, !found || value == 0);
+    const bool mayWrite = found && value != 0 && !RecordLocks::ReadOnlyOpens();
+    file->m_locks.Attach(file->m_connection.get(), file->m_fileId, !mayWrite);
     file->Attach(std::make_unique<PgSession>(connection, file->m_fileId), std::move(parsed));
     out = std::move(file);
     return Status::Success;

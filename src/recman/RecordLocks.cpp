@@ -132,6 +132,10 @@ void RecordLocks::SetReadOnlyOpens(bool readOnly) {
     g_readOnlyOpens = readOnly;
 }
 
+bool RecordLocks::ReadOnlyOpens() {
+    return g_readOnlyOpens;
+}
+
 bool RecordLocks::MarkInUse(int fd) {
     return SetLockOn(fd, kOpenByte, F_WRLCK);
 }

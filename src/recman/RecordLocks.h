@@ -57,8 +57,9 @@ public:
     static bool IsAbandoned(const std::string& path);
     // Holds the "open" byte of `fd` exclusively, marking a file that is being made.
     static bool MarkInUse(int fd);
-    // See recman::SetReadOnlyOpens.
+    // See recman::SetReadOnlyOpens; it holds for files of every backend.
     static void SetReadOnlyOpens(bool readOnly);
+    static bool ReadOnlyOpens();
 
 private:
     bool SetLock(int64_t offset, short type);

@@ -2,6 +2,10 @@
 
 #include "gui/ConfirmCreate.h"
 #include "recman/Engine.h"
+#include "recman/FileSpec.h"
+#include "recman/LinkFile.h"
+#include "recman/Status.h"
+#include "store/LabelFileSpec.h"
 #include "store/StoreMessages.h"
 
 #include <QDialog>
@@ -10,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <functional>
@@ -290,6 +295,9 @@ TEST_F(ListCommandTest, ALabelInAnEditorCannotBeMarkedButCanBeCopied) {
 }
 
 TEST_F(ListCommandTest, MovingToAFullDiskStopsAfterTheMessage) {
+    if (std::getenv("TAGDESK_TEST_SERVER_FILES")) {
+        GTEST_SKIP() << "A server label file fills the server's disk, not this one.";
+    }
     const std::string full = dir.File("full.lbl");
     {
         CLabelFile target;
@@ -355,4 +363,46 @@ TEST_F(ListCommandTest, AReadOnlyFileIsListedButNotChanged) {
     recman::SetReadOnlyOpens(false);
     EXPECT_TRUE(script.Shown().contains(readOnly)) << script.Shown().join('|').toStdString();
     EXPECT_EQ(CountIn(dir.File("other.lbl")), 0);
+}
+
+TEST_F(ListCommandTest, LabelsGoBetweenAServerFileAndALocalOneBothWays) {
+    if (!std::getenv("TAGDESK_TEST_SERVER_FILES")) {
+        GTEST_SKIP() << "Runs where the list's own file is kept on the test server.";
+    }
+    // The list's file is on the server; the other one is a file on this disk.
+    const std::string local = dir.File("local.lbl");
+    const auto spec = LabelFileSpec();
+    recman::FileSpec parsed;
+    ASSERT_EQ(recman::FileSpec::Parse(spec, parsed), recman::Status::Success);
+    ASSERT_EQ(recman::DefaultBackend().Create(local, parsed, false), recman::Status::Success);
+    ASSERT_FALSE(recman::IsLinkFile(local));
+
+    AddLabels(3);
+    ShowList();
+    SelectAll();
+    script.FileName(QString::fromStdString(local));
+    Run(CommandId::CopyLabels);
+    EXPECT_EQ(CountIn(local), 3);
+    EXPECT_EQ(host.file.GetLabelCount(), 3);
+
+    ClickRow(0);
+    script.FileName(QString::fromStdString(local));
+    Run(CommandId::MoveLabels);
+    EXPECT_EQ(CountIn(local), 4);
+    EXPECT_EQ(host.file.GetLabelCount(), 2);
+    host.area.closeAllSubWindows();
+    Settle();
+
+    // And back: the list of the local file, moved to the server file.
+    const std::string server = host.file.GetPath();
+    ASSERT_EQ(host.file.Close(), StoreResult::Success);
+    ASSERT_EQ(host.file.Open(local), StoreResult::Success);
+    labels.clear();
+    AddLabel("From the disk");
+    ShowList();
+    ClickRow(0);
+    script.FileName(QString::fromStdString(server));
+    Run(CommandId::MoveLabels);
+    EXPECT_EQ(host.file.GetLabelCount(), 4);
+    EXPECT_EQ(CountIn(server), 3);
 }
