@@ -216,10 +216,14 @@ bool CMainFrame::OpenRecentFile(const QString& path) {
             return false;
         }
     }
-    const bool opened = m_labelFile.Open(path.toStdString()) == StoreResult::Success;
+    const StoreResult result = m_labelFile.Open(path.toStdString());
+    const bool opened = result == StoreResult::Success;
     if (!opened) {
-        Prompts::Show(this, ProgramText(StoreMessages::CouldNotOpen));
-        m_app.RecentFiles().Remove(path);
+        Prompts::Show(this, ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotOpen)));
+        // A label file on a server that cannot be reached now is still there: its entry stays.
+        if (result != StoreResult::ServerNotReachable) {
+            m_app.RecentFiles().Remove(path);
+        }
     } else {
         m_app.RecentFiles().Add(QString::fromStdString(m_labelFile.GetPath()));
     }

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "recman/LinkFile.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -155,4 +157,19 @@ TEST_F(AppTest, ARecentFileThatCannotBeOpenedLeavesTheList) {
     EXPECT_FALSE(frame.OpenRecentFile(labels));
     EXPECT_EQ(app->RecentFiles().Entries(), QStringList({books, labels}));
     script.Answer(Prompts::Answer::No);
+}
+
+TEST_F(AppTest, ARecentServerFileWhoseServerIsDownStaysInTheList) {
+    CMainFrame& frame = Start();
+    // A link to a label file on a server that does not answer now.
+    const QString link = QString::fromStdString(File("Shared.lbl"));
+    recman::LinkTarget target;
+    target.linkUri = "postgresql://127.0.0.1:1/catalog?labelfile=Shared";
+    ASSERT_EQ(recman::WriteLinkFile(link.toStdString(), target, false), 0);
+    app->RecentFiles().Add(link);
+
+    script.Clear();
+    EXPECT_FALSE(frame.OpenRecentFile(link));
+    EXPECT_EQ(script.Shown(), QStringList({"Label file server not reachable."}));
+    EXPECT_TRUE(app->RecentFiles().Entries().contains(link));
 }
