@@ -89,8 +89,8 @@ bool CMainFrame::OpenOrCreateChosen(const QString& path, bool mayCreate) {
     if (mayCreate && !QFileInfo::exists(path)) {
         result = m_labelFile.Create(file);
         if (result != StoreResult::Success) {
-            Prompts::Show(this,
-                          ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotCreate)));
+            Prompts::Show(
+                this, ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotCreate)));
         }
     } else {
         result = m_labelFile.Open(file);
@@ -219,7 +219,8 @@ bool CMainFrame::OpenRecentFile(const QString& path) {
     const StoreResult result = m_labelFile.Open(path.toStdString());
     const bool opened = result == StoreResult::Success;
     if (!opened) {
-        Prompts::Show(this, ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotOpen)));
+        Prompts::Show(this,
+                      ProgramText(StoreMessages::Unless(result, StoreMessages::CouldNotOpen)));
         // A label file on a server that cannot be reached now is still there: its entry stays.
         if (result != StoreResult::ServerNotReachable) {
             m_app.RecentFiles().Remove(path);

@@ -60,7 +60,8 @@ void KeyedSqlFile::Attach(std::unique_ptr<SqlSession> session, FileSpec spec) {
         columns += ", " + Column(k);
         values += ", ?" + std::to_string(k + 2);
     }
-    m_insertSql = "INSERT INTO " + m_table + "(" + columns + ") VALUES(" + values + ") RETURNING pos";
+    m_insertSql =
+        "INSERT INTO " + m_table + "(" + columns + ") VALUES(" + values + ") RETURNING pos";
 }
 
 // The statements of one key's path, made when the key is first walked: most opens use one key.
@@ -290,9 +291,8 @@ int KeyedSqlFile::ReadOne(int keyNumber, bool first, const std::string& keyValue
     // Where the locks live with the records, the read takes the lock too: one call, not two.
     const std::string lockInRead = lock ? Locks().LockInRead() : std::string();
     const int lockColumn = first ? 3 : 2;
-    Query use = m_session->Run(lockInRead.empty() ? read
-                                                  : "SELECT one.*, " + lockInRead + " FROM (" +
-                                                        read + ") AS one");
+    Query use = m_session->Run(
+        lockInRead.empty() ? read : "SELECT one.*, " + lockInRead + " FROM (" + read + ") AS one");
     if (!first) {
         use.Bind(1, keyValue);
     }

@@ -10,7 +10,7 @@
 namespace recman {
 
 std::string KeyedSqlFile::PathCondition(int keyNumber, const char* op, int keyParam,
-                                            int positionParam) const {
+                                        int positionParam) const {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     if (!m_spec.keys[keyNumber].AllowsDuplicates()) {
         return c + " " + op + " ?" + std::to_string(keyParam);
@@ -19,8 +19,8 @@ std::string KeyedSqlFile::PathCondition(int keyNumber, const char* op, int keyPa
            std::to_string(positionParam) + ")";
 }
 
-int KeyedSqlFile::Walk(int keyNumber, const ExtendedRequest& request,
-                           const WalkOptions& options, WalkAnswer& answer) {
+int KeyedSqlFile::Walk(int keyNumber, const ExtendedRequest& request, const WalkOptions& options,
+                       WalkAnswer& answer) {
     if (!ValidKey(keyNumber)) {
         return Status::InvalidKeyNumber;
     }
@@ -54,7 +54,7 @@ int KeyedSqlFile::Walk(int keyNumber, const ExtendedRequest& request,
 }
 
 int KeyedSqlFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
-                                 const WalkOptions& options, WalkAnswer& answer) {
+                             const WalkOptions& options, WalkAnswer& answer) {
     const std::string walked = Column(static_cast<size_t>(keyNumber));
     const std::string order = m_spec.keys[keyNumber].AllowsDuplicates() ? walked + ", pos" : walked;
     // ?1, ?2: the start; ?3, ?4: the bounds, when there are any. A walk from the first record
@@ -222,8 +222,8 @@ int KeyedSqlFile::WalkInRead(int keyNumber, const ExtendedRequest& request,
 // at most `cap` (0: all). Some SQL engines (SQLite) seek an index only on the first column of a
 // row value, so the range is counted in up to three parts that each seek straight to their
 // start: the rest of the lower place's key, the keys between, the start of the upper place's key.
-int KeyedSqlFile::CountBetween(int keyNumber, const Place* lower, const Place* upper,
-                                   int64_t cap, int64_t& count) {
+int KeyedSqlFile::CountBetween(int keyNumber, const Place* lower, const Place* upper, int64_t cap,
+                               int64_t& count) {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     const bool duplicates = m_spec.keys[keyNumber].AllowsDuplicates();
     count = 0;
@@ -289,8 +289,8 @@ int KeyedSqlFile::CountBetween(int keyNumber, const Place* lower, const Place* u
 // Counts the records of the key path around the matches, as far as the answer needs them, and
 // plays the call-by-call walk over them.
 int KeyedSqlFile::LastAnswerFact(int keyNumber, const ExtendedRequest& request, int64_t matches,
-                                     const std::vector<Place>& places, const Place* start,
-                                     bool contiguous, bool& fact) {
+                                 const std::vector<Place>& places, const Place* start,
+                                 bool contiguous, bool& fact) {
     fact = false;
     const uint16_t rejectLimit = request.rejectLimit;
     std::vector<int64_t> gaps(static_cast<size_t>(matches) + 1, 0);
@@ -335,8 +335,8 @@ int KeyedSqlFile::FinishWalk(int keyNumber, bool fromStart) {
     const std::string c = Column(static_cast<size_t>(keyNumber));
     const std::string order =
         m_spec.keys[keyNumber].AllowsDuplicates() ? c + " DESC, pos DESC" : c + " DESC";
-    Query use = m_session->Run("SELECT pos, " + c + " FROM " + m_table + " ORDER BY " + order +
-                               " LIMIT 1");
+    Query use =
+        m_session->Run("SELECT pos, " + c + " FROM " + m_table + " ORDER BY " + order + " LIMIT 1");
     bool row = false;
     if (const int status = use.Next(row)) {
         return status;

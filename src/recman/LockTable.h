@@ -28,9 +28,7 @@ public:
     // another holds it. Empty: locks are taken apart from reads, through Lock.
     virtual std::string LockInRead() const { return {}; }
     // Takes note of a lock that LockInRead asked for `position`: 0, or 84 when it was refused.
-    virtual int LockTakenInRead(int64_t /*position*/, bool granted) {
-        return granted ? 0 : 84;
-    }
+    virtual int LockTakenInRead(int64_t /*position*/, bool granted) { return granted ? 0 : 84; }
 };
 
 } // namespace recman

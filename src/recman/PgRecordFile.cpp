@@ -46,8 +46,9 @@ constexpr const char* kSchemaSql =
 
 std::vector<std::string> TableStatements(int fileId, const FileSpec& spec) {
     const std::string table = TableOf(fileId);
-    std::string create = "CREATE TABLE " + table +
-                         "(pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, data bytea NOT NULL";
+    std::string create =
+        "CREATE TABLE " + table +
+        "(pos bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, data bytea NOT NULL";
     for (size_t k = 0; k < spec.keys.size(); ++k) {
         create += ", k" + std::to_string(k) + " bytea NOT NULL";
     }
@@ -100,8 +101,8 @@ int CheckSchema(PgConnection& connection, bool& exists) {
     if (status != Status::Success || !exists) {
         return status;
     }
-    status = QueryInt(connection, "SELECT max(version) FROM tagdesk.schema_version", {}, value,
-                      found);
+    status =
+        QueryInt(connection, "SELECT max(version) FROM tagdesk.schema_version", {}, value, found);
     if (status != Status::Success) {
         return status;
     }
@@ -277,9 +278,8 @@ private:
         return Fetch();
     }
     int Fetch() {
-        const int status =
-            m_connection.Exec("FETCH " + std::to_string(m_batch) + " FROM " + m_cursor, {},
-                              m_result);
+        const int status = m_connection.Exec(
+            "FETCH " + std::to_string(m_batch) + " FROM " + m_cursor, {}, m_result);
         if (status != Status::Success) {
             return status;
         }
@@ -313,14 +313,14 @@ public:
 
     const std::string& Table() const override { return m_table; }
     Query Run(const std::string& sql, bool stream) override {
-        return Query(std::make_unique<PgQuery>(m_connection, sql, stream, m_inTransaction,
-                                               ++m_cursors));
+        return Query(
+            std::make_unique<PgQuery>(m_connection, sql, stream, m_inTransaction, ++m_cursors));
     }
     int Begin(bool write) override {
         // A read sees one state of the file from its first statement to its last, as the
         // statements of one walk must.
-        const int status = m_connection.Exec(
-            write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        const int status =
+            m_connection.Exec(write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         m_inTransaction = status == Status::Success;
         return status;
     }
@@ -340,8 +340,9 @@ public:
         // The server keeps its own storage sound; what we can see is whether our table is ours.
         int64_t value = 0;
         bool found = false;
-        const int status = QueryInt(m_connection, "SELECT (to_regclass(CAST($1 AS text)) IS NOT NULL)::int",
-                                    {PgParam::Text(m_table)}, value, found);
+        const int status =
+            QueryInt(m_connection, "SELECT (to_regclass(CAST($1 AS text)) IS NOT NULL)::int",
+                     {PgParam::Text(m_table)}, value, found);
         if (status == Status::Success && (!found || value == 0)) {
             problems.push_back("Storage: the table of the label file is missing.");
         }
@@ -373,8 +374,9 @@ int PgRecordLocks::Lock(int64_t position) {
     }
     // A reader's lock is a shared one: it keeps the writers out and lets other readers in.
     const std::string sql =
-        m_readOnly ? "SELECT pg_try_advisory_lock_shared(CAST($1 AS integer), CAST($2 AS integer))::int"
-                   : "SELECT pg_try_advisory_lock(CAST($1 AS integer), CAST($2 AS integer))::int";
+        m_readOnly
+            ? "SELECT pg_try_advisory_lock_shared(CAST($1 AS integer), CAST($2 AS integer))::int"
+            : "SELECT pg_try_advisory_lock(CAST($1 AS integer), CAST($2 AS integer))::int";
     int64_t granted = 0;
     bool found = false;
     const int status =
@@ -496,8 +498,7 @@ int PgRecordFile::Open(const std::string& linkPath, std::unique_ptr<RecordFile>&
     // Held shared while the file is open; one who removes the file holds it alone.
     int64_t value = 0;
     bool found = false;
-    status = QueryInt(connection,
-                      "SELECT pg_try_advisory_lock_shared(0, CAST($1 AS integer))::int",
+    status = QueryInt(connection, "SELECT pg_try_advisory_lock_shared(0, CAST($1 AS integer))::int",
                       {PgParam::Int(file->m_fileId)}, value, found);
     if (status != Status::Success) {
         return status;
@@ -541,15 +542,14 @@ int PgRecordFile::CreateOnServer(const LinkTarget& target, const FileSpec& spec,
     if (status == Status::Success) {
         const auto block = spec.Serialize();
         bool found = false;
-        status = QueryInt(*connection,
-                          "INSERT INTO tagdesk.label_files(name, magic, version, spec) "
-                          "VALUES($1, $2, $3, $4) RETURNING id",
-                          {PgParam::Text(target.labelFile), PgParam::Text(kMagic),
-                           PgParam::Int(kFileVersion), PgParam::Bytes(std::string_view(
-                                                           reinterpret_cast<const char*>(
-                                                               block.data()),
-                                                           block.size()))},
-                          fileId, found);
+        status = QueryInt(
+            *connection,
+            "INSERT INTO tagdesk.label_files(name, magic, version, spec) "
+            "VALUES($1, $2, $3, $4) RETURNING id",
+            {PgParam::Text(target.labelFile), PgParam::Text(kMagic), PgParam::Int(kFileVersion),
+             PgParam::Bytes(
+                 std::string_view(reinterpret_cast<const char*>(block.data()), block.size()))},
+            fileId, found);
         if (status == Status::Success && !found) {
             status = Status::CreateError;
         }

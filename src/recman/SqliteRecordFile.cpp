@@ -368,8 +368,8 @@ public:
             }
         }
         if (status != Status::Success) {
-            problems.push_back("The file is damaged: " +
-                               std::string(sqlite3_errstr(sqlite3_errcode(m_db))) + ".");
+            problems.push_back(
+                "The file is damaged: " + std::string(sqlite3_errstr(sqlite3_errcode(m_db))) + ".");
         }
         return Status::Success;
     }

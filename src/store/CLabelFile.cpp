@@ -212,8 +212,7 @@ StoreResult CLabelFile::LockNewLabel(std::unique_ptr<CLabelHandle>& handle) {
         return StoreResult::Success;
     }
     handle->Unlock();
-    return status == recman::Status::RecordInUse ? StoreResult::LockedByAnother
-                                                 : Failure(status);
+    return status == recman::Status::RecordInUse ? StoreResult::LockedByAnother : Failure(status);
 }
 
 bool CLabelFile::IsLocked(int32_t key) const {

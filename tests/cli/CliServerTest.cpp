@@ -27,8 +27,7 @@ std::string UniqueName(const std::string& base) {
 TEST(CliServer, MakesAServerLabelFileAndWorksOnItThroughTheLink) {
     TempDir dir;
     const std::string link = dir.File("Cataloguing.lbl");
-    const std::string uri =
-        recman::MakeLinkUri(pgtest::SocketUri(), UniqueName("Cataloguing"));
+    const std::string uri = recman::MakeLinkUri(pgtest::SocketUri(), UniqueName("Cataloguing"));
     const ProgramResult made = Cli({"create", "--server", uri, link});
     ASSERT_EQ(made.exit, 0) << made.err;
     EXPECT_TRUE(recman::IsLinkFile(link));

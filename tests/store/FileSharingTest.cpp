@@ -45,8 +45,11 @@ void GrantOnServer(const std::string& link, bool readOnly) {
     ASSERT_EQ(admin->ExecScript("GRANT USAGE ON SCHEMA tagdesk TO nobody;"
                                 "GRANT SELECT ON tagdesk.label_files, tagdesk.schema_version "
                                 "TO nobody;"
-                                "REVOKE ALL ON " + table + " FROM nobody;"
-                                "GRANT " + rights + " ON " + table + " TO nobody"),
+                                "REVOKE ALL ON " +
+                                table +
+                                " FROM nobody;"
+                                "GRANT " +
+                                rights + " ON " + table + " TO nobody"),
               0)
         << admin->LastError();
 }
