@@ -219,34 +219,40 @@ public:
 
 private:
     void Translate(const std::string& sql) {
-        // The numbers used, in order, then the text with each "?N" renumbered.
-        std::map<int, int> numbers;
+        // The parameters "?N" of the text, each with where it starts and ends.
+        struct Mark {
+            size_t at, end;
+            int number;
+        };
+        std::vector<Mark> marks;
         for (size_t i = 0; i < sql.size(); ++i) {
-            if (sql[i] == '?') {
-                size_t end = i + 1;
-                while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') {
-                    ++end;
-                }
-                numbers[std::stoi(sql.substr(i + 1, end - i - 1))] = 0;
+            size_t end = i + 1;
+            while (sql[i] == '?' && end < sql.size() && sql[end] >= '0' && sql[end] <= '9' &&
+                   end - i <= 4) {
+                ++end;
             }
+            if (end > i + 1) {
+                marks.push_back({i, end, std::stoi(sql.substr(i + 1, end - i - 1))});
+                i = end - 1;
+            }
+        }
+        // The numbers used, in order, become $1, $2...
+        std::map<int, int> numbers;
+        for (const Mark& mark : marks) {
+            numbers[mark.number] = 0;
         }
         int next = 1;
         for (auto& [number, renumbered] : numbers) {
             renumbered = next++;
             m_used.push_back(number);
         }
-        for (size_t i = 0; i < sql.size(); ++i) {
-            if (sql[i] != '?') {
-                m_sql += sql[i];
-                continue;
-            }
-            size_t end = i + 1;
-            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') {
-                ++end;
-            }
-            m_sql += "$" + std::to_string(numbers[std::stoi(sql.substr(i + 1, end - i - 1))]);
-            i = end - 1;
+        size_t from = 0;
+        for (const Mark& mark : marks) {
+            m_sql.append(sql, from, mark.at - from);
+            m_sql += "$" + std::to_string(numbers[mark.number]);
+            from = mark.end;
         }
+        m_sql.append(sql, from, std::string::npos);
         m_params.assign(m_used.size(), PgParam::Null());
     }
     void Set(int index, PgParam value) {
