@@ -180,21 +180,28 @@ void ImportFlow::Step() {
     }
 }
 
+bool ImportFlow::ReadNextLabel(LabelRecord& record) {
+    switch (m_file.ReadImportLabel(m_format, record)) {
+    case ImportReadResult::NoLabelLeft:
+        EndWindow(true);
+        return false;
+    case ImportReadResult::Malformed:
+        EndWindow(false);
+        Tell(Text(ImportMessages::ReadError));
+        return false;
+    case ImportReadResult::LabelRead:
+        break;
+    }
+    return true;
+}
+
 void ImportFlow::ImportStep() {
     if (!m_waiting) {
         LabelRecord record;
-        switch (m_file.ReadImportLabel(m_format, record)) {
-        case ImportReadResult::NoLabelLeft:
-            EndWindow(true);
+        if (!ReadNextLabel(record)) {
             return;
-        case ImportReadResult::Malformed:
-            EndWindow(false);
-            Tell(Text(ImportMessages::ReadError));
-            return;
-        case ImportReadResult::LabelRead:
-            m_waiting = std::move(record);
-            break;
         }
+        m_waiting = std::move(record);
     }
     if (Clock::Current().NowSeconds() == m_lastInsert) {
         m_stepTimer.start(kNextSecondPollMilliseconds);
@@ -243,16 +250,8 @@ void ImportFlow::HandedOverStep() {
     HandedOverHeader header;
     m_file.ReadHandedOverHeader(header);
     LabelRecord record;
-    switch (m_file.ReadImportLabel(m_format, record)) {
-    case ImportReadResult::NoLabelLeft:
-        EndWindow(true);
+    if (!ReadNextLabel(record)) {
         return;
-    case ImportReadResult::Malformed:
-        EndWindow(false);
-        Tell(Text(ImportMessages::ReadError));
-        return;
-    case ImportReadResult::LabelRead:
-        break;
     }
     if (LabelChildWindow* window = m_frame.CreateLabelWindow()) {
         window->Document().ShowNewLabel(record);

@@ -46,6 +46,9 @@ public:
 private:
     bool RunStatusWindow();
     void Step();
+    // The next label of the file; false when there is none or it cannot be read, and the
+    // status window has ended (with "Error reading label." for the latter).
+    bool ReadNextLabel(LabelRecord& record);
     void ImportStep();
     void HandedOverStep();
     void StoreWaitingLabel();

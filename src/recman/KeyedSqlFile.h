@@ -44,7 +44,7 @@ public:
 protected:
     KeyedSqlFile() = default;
 
-    // Starts work on an open session whose file has the specification `spec`.
+    // Starts work on an open session whose file has the layout `spec` (record length, keys).
     void Attach(std::unique_ptr<SqlSession> session, FileSpec spec);
     // Ends the session; the file can do nothing more.
     void Detach() { m_session.reset(); }
